@@ -1,0 +1,32 @@
+#include "image.h"
+
+#include <new>
+
+namespace imaging {
+
+bool PictureSizeAllowed(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return false;
+  return uint64_t(width) * uint64_t(height) <= kMaxPixels;
+}
+
+bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsPerPixel) {
+  if (!PictureSizeAllowed(width, height)) return false;
+  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
+    return false;
+  try {
+    std::vector<uint8_t> pixels(size_t(Image::StrideFor(width, bitsPerPixel)) * size_t(height));
+    image.pixels.swap(pixels);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  image.width = width;
+  image.height = height;
+  image.bitsPerPixel = bitsPerPixel;
+  image.palette.clear();
+  image.alpha.clear();
+  image.xPixelsPerMeter = 0;
+  image.yPixelsPerMeter = 0;
+  return true;
+}
+
+}  // namespace imaging

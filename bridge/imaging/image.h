@@ -1,0 +1,65 @@
+// The picture the cover pipeline works on, and the contract every decoder keeps.
+//
+// An Image holds a device-independent picture as Windows keeps one: rows stored bottom-up
+// (pixels[0 .. stride) is the bottom row), each row padded with zero bytes to a multiple
+// of 4 bytes. Pixels are 24-bit blue-green-red, or 1-, 4- or 8-bit indexes into `palette`.
+// `alpha`, when not empty, is one byte per pixel, bottom-up, width bytes per row, no padding.
+// The Image owns all of it. A decoder that fails leaves the Image it was given unchanged.
+//
+// Pictures come from users' music files and the internet: every decoder treats its input
+// as hostile. It reads only inside the bytes it was given, refuses a picture of more than
+// kMaxPixels pixels (or wider or taller than kMaxDimension) before it allocates, and
+// throws nothing: an allocation that fails is a failed decode.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace imaging {
+
+// 2^25 pixels (for instance 5792 x 5792): 96 MiB as 24-bit rows, which a 32-bit host
+// process can still hold beside itself. Larger covers are refused as undecodable.
+constexpr uint64_t kMaxPixels = uint64_t(1) << 25;
+constexpr int32_t kMaxDimension = 65535;
+
+// The format identifiers the pipeline asks for.
+enum class Format : int { Bmp = 1, Gif = 2, Jpeg = 3, Png = 4 };
+
+struct RgbQuad {
+  uint8_t blue;
+  uint8_t green;
+  uint8_t red;
+  uint8_t reserved;
+};
+
+struct Image {
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t bitsPerPixel = 0;      // 1, 4, 8 or 24
+  std::vector<RgbQuad> palette;   // bitsPerPixel <= 8 only
+  std::vector<uint8_t> pixels;    // height * Stride() bytes, bottom row first
+  std::vector<uint8_t> alpha;     // empty, or width * height bytes, bottom row first
+  int32_t xPixelsPerMeter = 0;    // as the decoder recorded it (0 when the file has none)
+  int32_t yPixelsPerMeter = 0;
+
+  uint32_t Stride() const { return StrideFor(width, bitsPerPixel); }
+  bool IsValid() const { return width > 0 && height > 0 && !pixels.empty(); }
+  uint8_t* Row(int32_t storedRow) { return pixels.data() + size_t(storedRow) * Stride(); }
+  const uint8_t* Row(int32_t storedRow) const {
+    return pixels.data() + size_t(storedRow) * Stride();
+  }
+
+  static uint32_t StrideFor(int32_t width, uint16_t bitsPerPixel) {
+    return uint32_t(((uint64_t(width) * bitsPerPixel + 31) / 32) * 4);
+  }
+};
+
+// True when width x height at this depth may be allocated: both positive, within
+// kMaxDimension, and at most kMaxPixels pixels.
+bool PictureSizeAllowed(int64_t width, int64_t height);
+
+// Replaces `image` by a zeroed picture of this size and depth (palette and alpha empty).
+// False, with `image` unchanged, when the size is not allowed or memory runs out.
+bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsPerPixel);
+
+}  // namespace imaging
