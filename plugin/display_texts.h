@@ -1,0 +1,13 @@
+// The three lines the popup shows: title, artist, album. Each is zero-terminated and begins
+// with a space. Module-level, owned by the handler.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <windows.h>
+
+constexpr size_t kLineSize = 128;
+extern char DisplayTexts[3][kLineSize];  // 0 title, 1 artist, 2 album
+extern int32_t popupPlaying;             // 1 while the player plays: the pause look shows
+extern HBITMAP coverBitmap;              // the current cover, null without one
+
+void RefreshCover();

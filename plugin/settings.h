@@ -1,0 +1,50 @@
+// Settings and skin layout, read from "Lyrafen.ini" in the plug-ins folder on every "init"
+// and never written back. Module-level records, owned by settings.cpp.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+constexpr size_t kPathSize = 256;
+
+struct PopupSettings {
+  int32_t stayVisible;
+  int32_t popupDuration;
+  int32_t popupTop;
+  int32_t popupLeft;
+  int32_t animationSteps;
+  uint8_t alphaBlendValue;
+  int32_t popupHeight;
+  int32_t popupWidth;
+  COLORREF fontColor;
+  int32_t fontSize;
+  char fontName[128];
+  COLORREF transparentColor;
+};
+
+// Thirteen rectangles in popup client pixels; of the four sprite origins only left and top
+// count (the top-left corner of the sprite in the skin bitmap).
+struct SkinLayout {
+  RECT Title;
+  RECT Artist;
+  RECT Album;
+  RECT Artwork;
+  RECT PrevBtn;
+  RECT PlayPauseBtn;
+  RECT PlayPausePause;
+  RECT NextBtn;
+  RECT RandomBtn;
+  RECT RandomOn;
+  RECT RepeatBtn;
+  RECT RepeatAll;
+  RECT RepeatOne;
+};
+
+extern char pluginsFolder[kPathSize];
+extern char settingsPath[kPathSize];
+extern char skinImagePath[kPathSize];  // empty when the path would not fit: no skin
+extern char bridgePath[kPathSize];     // empty when the path would not fit: no bridge
+extern PopupSettings popupSettings;
+extern SkinLayout skinLayout;
+
+void LoadSettings();

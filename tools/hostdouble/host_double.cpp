@@ -1,0 +1,192 @@
+#include "host_double.h"
+
+#include <cstring>
+#include <vector>
+
+namespace hostdouble {
+namespace {
+
+std::string ModulePath() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The arguments after the program token of this process's command line, as typed.
+std::string ArgumentsAfterProgram() {
+  const char* line = GetCommandLineA();
+  if (*line == '"') {
+    const char* close = strchr(line + 1, '"');
+    line = close ? close + 1 : line + strlen(line);
+  } else {
+    while (*line && *line != ' ' && *line != '\t') ++line;
+  }
+  while (*line == ' ' || *line == '\t') ++line;
+  return line;
+}
+
+}  // namespace
+
+std::string BinFolder() {
+  char value[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("LYRAFEN_BIN_DIR", value, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) return value;
+  return FolderOf(ModulePath());
+}
+
+std::string StageFolder() { return FolderOf(ModulePath()); }
+std::string PluginsFolder() { return StageFolder() + "Plug-ins\\"; }
+
+bool CopyFromBin(const char* fileName, const std::string& destination) {
+  return CopyFileA((BinFolder() + fileName).c_str(), destination.c_str(), FALSE) != 0;
+}
+
+int RunProcess(const std::string& commandLine, DWORD timeoutMs) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process = {};
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return -1;
+  DWORD code = DWORD(-1);
+  if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int(code);
+}
+
+int RunStaged(const char* stageName) {
+  std::string self = ModulePath();
+  if (FileOf(self) == "iTunes.exe") return -1;
+  std::string bin = FolderOf(self);
+  std::string stage = bin + "stage\\";
+  CreateDirectoryA(stage.c_str(), nullptr);
+  stage += std::string(stageName) + "\\";
+  CreateDirectoryA(stage.c_str(), nullptr);
+  std::string plugins = stage + "Plug-ins\\";
+  CreateDirectoryA(plugins.c_str(), nullptr);
+  if (!CopyFileA(self.c_str(), (stage + "iTunes.exe").c_str(), FALSE)) return 90;
+  for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
+    if (!CopyFileA((bin + dll).c_str(), (plugins + dll).c_str(), FALSE)) return 91;
+  SetEnvironmentVariableA("LYRAFEN_BIN_DIR", bin.c_str());
+  return RunProcess("\"" + stage + "iTunes.exe\" " + ArgumentsAfterProgram(), INFINITE);
+}
+
+void Pump(DWORD ms) {
+  DWORD start = GetTickCount();
+  do {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(1);
+  } while (GetTickCount() - start < ms);
+}
+
+void SetTextField(uint8_t (&field)[host::kTextFieldSize], const std::string& text) {
+  memset(field, 0, sizeof field);
+  size_t n = text.size() > 255 ? 255 : text.size();
+  field[0] = uint8_t(n);
+  memcpy(field + 1, text.data(), n);
+}
+
+host::TrackRecord MakeTrack(const std::string& name, const std::string& artist,
+                            const std::string& album) {
+  host::TrackRecord track = {};
+  SetTextField(track.name, name);
+  SetTextField(track.artist, artist);
+  SetTextField(track.album, album);
+  return track;
+}
+
+bool Host::Load(const std::string& dllPath) {
+  Unload();
+  module_ = LoadLibraryA(dllPath.c_str());
+  if (!module_) return false;
+  entry_ = reinterpret_cast<EntryFn>(GetProcAddress(module_, "iTunesPluginMain"));
+  return entry_ != nullptr;
+}
+
+void Host::Unload() {
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+  entry_ = nullptr;
+  handler = nullptr;
+  reference = nullptr;
+}
+
+int32_t Host::Callback(void* cookie, uint32_t code, void* envelope) {
+  Host* self = static_cast<Host*>(cookie);
+  self->registrations++;
+  self->lastCode = code;
+  self->lastCookie = cookie;
+  memcpy(&self->lastEnvelope, envelope, sizeof self->lastEnvelope);
+  if (code == host::kRegisterVisual) self->handler = self->lastEnvelope.body.handler;
+  return self->callbackStatus;
+}
+
+int32_t Host::Entry(uint32_t code, void* record) { return entry_(code, record, nullptr); }
+
+int32_t Host::EntryInit() {
+  host::PluginInitRecord record = {};
+  record.hostCookie = this;
+  record.hostCallback = &Host::Callback;
+  return Entry(host::kInit, &record);
+}
+
+int32_t Host::EntryCleanup() { return Entry(host::kCleanup, nullptr); }
+
+int32_t Host::HandlerInit() {
+  host::VisualInitRecord record = {};
+  record.hostCookie = this;
+  record.hostCallback = &Host::Callback;
+  int32_t status = handler(host::kInit, &record, nullptr);
+  if (status == host::kStatusOk) reference = record.reference;
+  return status;
+}
+
+int32_t Host::HandlerCleanup() {
+  int32_t status = handler(host::kCleanup, nullptr, reference);
+  reference = nullptr;
+  return status;
+}
+
+int32_t Host::Send(uint32_t code, void* record) { return handler(code, record, reference); }
+
+int32_t Host::Play(const host::TrackRecord* track, const host::StreamRecord* stream) {
+  host::PlayRecord record = {track, stream};
+  return Send(host::kPlay, &record);
+}
+
+int32_t Host::TrackChange(const host::TrackRecord* track, const host::StreamRecord* stream) {
+  host::PlayRecord record = {track, stream};
+  return Send(host::kTrackChange, &record);
+}
+
+bool Host::Start() {
+  if (!Load(PluginsFolder() + "Lyrafen.dll")) return false;
+  if (EntryInit() != host::kStatusOk || !handler) return false;
+  return HandlerInit() == host::kStatusOk;
+}
+
+}  // namespace hostdouble

@@ -1,0 +1,80 @@
+// The host double: does to a visual plug-in what iTunes for Windows does. It runs the
+// process as "<stage>\iTunes.exe" beside a "Plug-ins" folder holding the built DLLs, loads
+// Lyrafen.dll by path, calls its entry with "init" and a recording host callback, then
+// sends the registered handler its messages with records laid out as the host lays them,
+// pumping the thread's message loop between them.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host_interface.h"
+
+namespace hostdouble {
+
+// Makes sure this process runs as <bin>\stage\<name>\iTunes.exe, with the DLLs built beside
+// it copied into <stage>\Plug-ins\. Returns -1 in the staged process (go on), otherwise the
+// exit code of the staged child that it ran with the same arguments (return it).
+int RunStaged(const char* stageName);
+
+std::string StageFolder();    // the folder of iTunes.exe, ending in a backslash
+std::string PluginsFolder();  // StageFolder() + "Plug-ins\"
+std::string BinFolder();      // where the build put the DLLs and test programs
+bool CopyFromBin(const char* fileName, const std::string& destination);
+
+// Runs a command line as a child process with this process's standard handles and waits;
+// returns its exit code, or -1 when it could not be started.
+int RunProcess(const std::string& commandLine, DWORD timeoutMs = 120000);
+
+// Dispatches the thread's messages for about `ms` milliseconds (X11 delivers late).
+void Pump(DWORD ms);
+
+// A host text field: a length byte, then the characters (at most 255).
+void SetTextField(uint8_t (&field)[host::kTextFieldSize], const std::string& text);
+host::TrackRecord MakeTrack(const std::string& name, const std::string& artist,
+                            const std::string& album);
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  ~Host() { Unload(); }
+
+  bool Load(const std::string& dllPath);  // LoadLibraryA and the entry's address
+  void Unload();                          // FreeLibrary
+  bool Loaded() const { return module_ != nullptr; }
+  HMODULE Module() const { return module_; }
+
+  int32_t EntryInit();     // entry "init": the plug-in registers through the callback
+  int32_t EntryCleanup();  // entry "clr "
+  int32_t Entry(uint32_t code, void* record);
+
+  int32_t HandlerInit();  // handler "init"; keeps the reference it writes
+  int32_t HandlerCleanup();
+  int32_t Send(uint32_t code, void* record = nullptr);  // handler(code, record, reference)
+  int32_t Play(const host::TrackRecord* track, const host::StreamRecord* stream = nullptr);
+  int32_t TrackChange(const host::TrackRecord* track, const host::StreamRecord* stream = nullptr);
+
+  // Entry "init" then handler "init": what iTunes does when it starts with the plug-in.
+  bool Start();
+
+  // What the recording callback saw.
+  int registrations = 0;
+  uint32_t lastCode = 0;
+  void* lastCookie = nullptr;
+  host::Envelope lastEnvelope = {};
+  int32_t callbackStatus = host::kStatusOk;  // what the callback answers
+
+  host::VisualHandler handler = nullptr;
+  void* reference = nullptr;
+
+ private:
+  static int32_t Callback(void* cookie, uint32_t code, void* envelope);
+  typedef int32_t (*EntryFn)(uint32_t code, void* record, void* reference);
+  HMODULE module_ = nullptr;
+  EntryFn entry_ = nullptr;
+};
+
+}  // namespace hostdouble
