@@ -1,0 +1,391 @@
+#include "bmp_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bmp_builder.h"
+#include "image_probe.h"
+
+namespace {
+
+using imaging::DecodeBmp;
+using imaging::Image;
+using imaging_test::Bgr;
+using imaging_test::BmpSpec;
+using imaging_test::BuildBmp;
+using imaging_test::DistinctTable;
+using imaging_test::IndexAt;
+using imaging_test::PixelAt;
+
+bool Decode(const std::vector<uint8_t>& file, Image& out) {
+  return DecodeBmp(file.data(), file.size(), out);
+}
+
+// A 3 x 2 picture of distinct indexes at each depth: top row 1 0 1, bottom row 0 1 1
+// (values scaled to the depth's range so that every bit of a pixel counts).
+struct IndexCase {
+  const char* name;
+  uint16_t bits;
+  std::vector<uint8_t> rows;  // bottom row first, padded
+  int top[3];
+  int bottom[3];
+};
+
+TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
+  const IndexCase cases[] = {
+      {"1 bit", 1, {0b01100000, 0, 0, 0, 0b10100000, 0, 0, 0}, {1, 0, 1}, {0, 1, 1}},
+      {"4 bit", 4, {0x0F, 0x30, 0, 0, 0x90, 0xA0, 0, 0}, {9, 0, 10}, {0, 15, 3}},
+      {"8 bit", 8, {0, 200, 255, 0, 7, 0, 128, 0}, {7, 0, 128}, {0, 200, 255}},
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.bitsPerPixel = c.bits;
+    spec.table = DistinctTable(1 << c.bits);
+    spec.pixels = c.rows;
+    Image image;
+    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    EXPECT_EQ(image.bitsPerPixel, c.bits);
+    ASSERT_EQ(image.palette.size(), size_t(1) << c.bits);
+    EXPECT_EQ(image.palette.back().blue, (1 << c.bits) - 1);
+    EXPECT_EQ(image.palette[1].green, 2);
+    EXPECT_EQ(image.palette[1].red, 3);
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(IndexAt(image, x, 0), c.top[x]) << "x " << x;
+      EXPECT_EQ(IndexAt(image, x, 1), c.bottom[x]) << "x " << x;
+    }
+    EXPECT_EQ(image.xPixelsPerMeter, 2835);
+    EXPECT_EQ(image.yPixelsPerMeter, 2835);
+  }
+}
+
+TEST(BmpDecode, UnusedBitsOfAPartialLastByteAreCleared) {
+  BmpSpec spec;
+  spec.width = 3;
+  spec.bitsPerPixel = 1;
+  spec.table = DistinctTable(2);
+  spec.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
+  Image image;
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0xE0, 0, 0, 0}));
+}
+
+struct DirectCase {
+  const char* name;
+  uint16_t bits;
+  uint32_t compression;
+  std::vector<uint32_t> masks;
+  std::vector<uint8_t> rows;  // 2 x 1, one row
+  Bgr left;
+  Bgr right;
+};
+
+TEST(BmpDecode, DirectDepthsBecome24Bit) {
+  const DirectCase cases[] = {
+      {"24 bit", 24, 0, {}, {1, 2, 3, 250, 251, 252, 0, 0}, {1, 2, 3}, {250, 251, 252}},
+      // 5-5-5: red 31, green 0, blue 0 | red 0, green 16, blue 31
+      {"16 bit 5-5-5", 16, 0, {}, {0x00, 0x7C, 0x1F, 0x02}, {0, 0, 255}, {255, 131, 0}},
+      // 5-6-5 bit fields: red 0, green 63, blue 0 | red 16, green 0, blue 1
+      {"16 bit 5-6-5 fields", 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x01, 0x80},
+       {0, 255, 0}, {8, 0, 131}},
+      {"32 bit plain", 32, 0, {}, {10, 20, 30, 99, 40, 50, 60, 0}, {10, 20, 30}, {40, 50, 60}},
+      // R-G-B-A byte order through fields: bytes are A B G R in memory order reversed
+      {"32 bit fields", 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000},
+       {1, 2, 3, 4, 200, 100, 50, 0}, {3, 2, 1}, {50, 100, 200}},
+      // 10-10-10 fields keep their top bits
+      {"32 bit 10-bit fields", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0xFF, 0x03, 0, 0, 0, 0, 0xF0, 0x3F}, {255, 0, 0}, {0, 0, 255}},
+  };
+  for (const DirectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpSpec spec;
+    spec.width = 2;
+    spec.bitsPerPixel = c.bits;
+    spec.compression = c.compression;
+    spec.masks = c.masks;
+    spec.pixels = c.rows;
+    Image image;
+    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    EXPECT_EQ(image.bitsPerPixel, 24);
+    EXPECT_TRUE(image.palette.empty());
+    EXPECT_EQ(PixelAt(image, 0, 0), c.left);
+    EXPECT_EQ(PixelAt(image, 1, 0), c.right);
+  }
+}
+
+TEST(BmpDecode, TopDownAndBottomUpGiveTheSamePicture) {
+  // 1 x 3, 24-bit; stored rows red, green, blue.
+  const std::vector<uint8_t> stored = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+  BmpSpec spec;
+  spec.width = 1;
+  spec.height = 3;
+  spec.pixels = stored;
+  Image bottomUp, topDown;
+  ASSERT_TRUE(Decode(BuildBmp(spec), bottomUp));
+  spec.height = -3;
+  ASSERT_TRUE(Decode(BuildBmp(spec), topDown));
+  EXPECT_EQ(topDown.height, 3);
+  EXPECT_EQ(PixelAt(bottomUp, 0, 2), Bgr(0, 0, 255));  // first stored row is the bottom
+  EXPECT_EQ(PixelAt(bottomUp, 0, 0), Bgr(255, 0, 0));
+  EXPECT_EQ(PixelAt(topDown, 0, 0), Bgr(0, 0, 255));   // first stored row is the top
+  EXPECT_EQ(PixelAt(topDown, 0, 2), Bgr(255, 0, 0));
+}
+
+TEST(BmpDecode, HeaderVariants) {
+  struct Case {
+    const char* name;
+    uint32_t headerSize;
+    uint32_t compression;
+    std::vector<uint32_t> masks;
+  };
+  const Case cases[] = {
+      {"OS/2 core", 12, 0, {}},
+      {"Windows 40", 40, 0, {}},
+      {"Windows 52 with masks", 52, 3, {0xFF0000, 0xFF00, 0xFF}},
+      {"Windows 56 with masks", 56, 3, {0xFF0000, 0xFF00, 0xFF}},
+      {"OS/2 2.x 64", 64, 0, {}},
+      {"V4 108", 108, 0, {}},
+      {"V5 124 with masks", 124, 3, {0xFF0000, 0xFF00, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool core = c.headerSize == 12;
+    // 8-bit, 2 x 1, indexes 1 and 2 through a 3-entry table; 32-bit with masks.
+    BmpSpec spec;
+    spec.headerSize = c.headerSize;
+    spec.width = 2;
+    spec.compression = c.compression;
+    spec.masks = c.masks;
+    if (c.compression == 3) {
+      spec.bitsPerPixel = 32;
+      spec.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
+    } else {
+      spec.bitsPerPixel = 8;
+      spec.colorsUsed = core ? 0 : 3;
+      spec.table = DistinctTable(core ? 256 : 3, core ? 3 : 4);
+      spec.pixels = {1, 2, 0, 0};
+    }
+    Image image;
+    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    if (c.compression == 3) {
+      EXPECT_EQ(PixelAt(image, 1, 0), Bgr(4, 5, 6));
+    } else {
+      EXPECT_EQ(image.palette.size(), core ? 256u : 3u);
+      EXPECT_EQ(image.palette[2].red, 6);
+      EXPECT_EQ(image.palette[2].reserved, 0);
+      EXPECT_EQ(IndexAt(image, 1, 0), 2);
+    }
+    EXPECT_EQ(image.xPixelsPerMeter, core ? 0 : 2835);
+  }
+}
+
+TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
+  BmpSpec spec;
+  spec.bitsPerPixel = 1;
+  spec.colorsUsed = 200;  // more than 1 bit can address
+  spec.table = DistinctTable(2);
+  spec.pixels = {0x80, 0, 0, 0};
+  Image image;
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_EQ(image.palette.size(), 2u);
+
+  // 8-bit claiming 256 entries (colours used 0) but with room for 4 before the pixels.
+  spec = BmpSpec();
+  spec.bitsPerPixel = 8;
+  spec.table = DistinctTable(4);
+  spec.pixels = {3, 0, 0, 0};
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_EQ(image.palette.size(), 4u);
+  EXPECT_EQ(IndexAt(image, 0, 0), 3);
+}
+
+TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
+  // 5 x 3, bottom row first in the stream.
+  BmpSpec spec;
+  spec.width = 5;
+  spec.height = 3;
+  spec.bitsPerPixel = 8;
+  spec.compression = 1;
+  spec.colorsUsed = 10;
+  spec.table = DistinctTable(10);
+  spec.pixels = {
+      3, 4,              // bottom row: 4 4 4
+      0, 0,              // end of line; the rest of the row stays 0
+      0, 3, 7, 8, 9, 0,  // middle row: absolute 7 8 9 (padded to even)
+      0, 2, 1, 1,        // delta right 1, up 1: top row, x 4
+      1, 5,              // top row: x 4 = 5
+      0, 1,              // end of bitmap
+  };
+  Image image;
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_EQ(image.bitsPerPixel, 8);
+  const int expected[3][5] = {{0, 0, 0, 0, 5}, {7, 8, 9, 0, 0}, {4, 4, 4, 0, 0}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(IndexAt(image, x, y), expected[y][x]) << x << "," << y;
+}
+
+TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
+  BmpSpec spec;
+  spec.width = 6;
+  spec.height = 2;
+  spec.bitsPerPixel = 4;
+  spec.compression = 2;
+  spec.table = DistinctTable(16);
+  spec.pixels = {
+      5, 0x12,                // bottom: 1 2 1 2 1
+      0, 0,                   // end of line
+      0, 3, 0xAB, 0xC0,       // top: absolute A B C, two bytes, already even
+      1, 0xF0,                // top: F at x 3
+      0, 1,
+  };
+  Image image;
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_EQ(image.bitsPerPixel, 4);
+  const int expected[2][6] = {{10, 11, 12, 15, 0, 0}, {1, 2, 1, 2, 1, 0}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(IndexAt(image, x, y), expected[y][x]) << x << "," << y;
+}
+
+TEST(BmpDecode, RleStreamMayEndWithoutMarkerOnceEveryRowIsDone) {
+  BmpSpec spec;
+  spec.width = 2;
+  spec.height = 1;
+  spec.bitsPerPixel = 8;
+  spec.compression = 1;
+  spec.table = DistinctTable(4);
+  spec.pixels = {2, 3, 0, 0};
+  Image image;
+  EXPECT_TRUE(Decode(BuildBmp(spec), image));
+  spec.pixels = {2, 3};  // the row filled but never ended: cut short
+  EXPECT_FALSE(Decode(BuildBmp(spec), image));
+}
+
+// Each case is a file that must be refused, leaving the image as it was.
+struct RejectCase {
+  std::string name;
+  std::vector<uint8_t> file;
+};
+
+std::vector<RejectCase> RejectCases() {
+  std::vector<RejectCase> cases;
+  BmpSpec ok;
+  ok.width = 3;
+  ok.height = 2;
+  ok.bitsPerPixel = 8;
+  ok.colorsUsed = 4;
+  ok.table = DistinctTable(4);
+  ok.pixels = {0, 1, 2, 0, 3, 2, 1, 0};
+  const std::vector<uint8_t> good = BuildBmp(ok);
+  for (size_t cut : {size_t(0), size_t(1), size_t(10), size_t(20), size_t(53), size_t(60),
+                     good.size() - 1}) {
+    cases.push_back({"truncated at " + std::to_string(cut),
+                     std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+  }
+  auto with = [&](const char* name, auto change) {
+    BmpSpec s = ok;
+    change(s);
+    cases.push_back({name, BuildBmp(s)});
+  };
+  with("60000 x 60000", [](BmpSpec& s) { s.width = 60000; s.height = 60000; });
+  with("60000 x 60000 top-down", [](BmpSpec& s) { s.width = 60000; s.height = -60000; });
+  with("zero width", [](BmpSpec& s) { s.width = 0; });
+  with("negative width", [](BmpSpec& s) { s.width = -3; });
+  with("zero height", [](BmpSpec& s) { s.height = 0; });
+  with("lowest height", [](BmpSpec& s) { s.height = INT32_MIN; });
+  with("unknown header size", [](BmpSpec& s) { s.headerSize = 41; });
+  with("depth 7", [](BmpSpec& s) { s.bitsPerPixel = 7; });
+  with("RLE8 at 4 bits", [](BmpSpec& s) { s.compression = 1; s.bitsPerPixel = 4; });
+  with("bit fields at 24 bits", [](BmpSpec& s) {
+    s.compression = 3; s.bitsPerPixel = 24; s.masks = {0xFF0000, 0xFF00, 0xFF}; s.table.clear();
+  });
+  with("embedded PNG", [](BmpSpec& s) { s.compression = 5; });
+  with("OS/2 2.x Huffman", [](BmpSpec& s) { s.headerSize = 64; s.compression = 3; });
+  with("index past the table", [](BmpSpec& s) { s.pixels[4] = 4; });
+  with("pixel offset inside the headers", [](BmpSpec& s) { s.pixelOffset = 30; });
+  with("pixel offset past the end", [](BmpSpec& s) { s.pixelOffset = 5000; s.pixels.clear(); });
+  with("no room for a colour table", [](BmpSpec& s) {
+    s.colorsUsed = 0; s.table.clear(); s.pixels.clear(); s.pixelOffset = 54;
+  });
+  with("rows past the end", [](BmpSpec& s) { s.height = 3; });
+
+  BmpSpec rle = ok;
+  rle.compression = 1;
+  auto withRle = [&](const char* name, std::vector<uint8_t> stream, bool fourBits = false) {
+    BmpSpec s = rle;
+    if (fourBits) {
+      s.compression = 2;
+      s.bitsPerPixel = 4;
+    }
+    s.pixels = std::move(stream);
+    cases.push_back({name, BuildBmp(s)});
+  };
+  withRle("RLE8 run past the row", {4, 1, 0, 1});
+  withRle("RLE8 run after a partial run past the row", {2, 1, 2, 1, 0, 1});
+  withRle("RLE8 absolute run past the row", {0, 4, 1, 1, 1, 1, 0, 1});
+  withRle("RLE8 absolute run cut short", {0, 3, 1, 1});
+  withRle("RLE8 run past the last row", {0, 0, 0, 0, 1, 1, 0, 1});
+  withRle("RLE8 line end past the last row", {0, 0, 0, 0, 0, 0, 0, 1});
+  withRle("RLE8 delta past the row", {0, 2, 4, 0, 0, 1});
+  withRle("RLE8 delta above the picture", {0, 2, 0, 2, 0, 1});
+  withRle("RLE8 delta cut short", {0, 2, 1});
+  withRle("RLE8 run index past the table", {1, 4, 0, 1});
+  withRle("RLE8 absolute index past the table", {0, 3, 1, 9, 1, 0, 0, 1});
+  withRle("RLE8 stream ends early", {3, 1, 0, 0});
+  withRle("RLE4 run past the row", {4, 0x11, 0, 1}, true);
+  withRle("RLE4 second nibble past the table", {2, 0x19, 0, 1}, true);
+  withRle("RLE4 absolute nibble past the table", {0, 3, 0x1F, 0x10, 0, 1}, true);
+  with("top-down RLE", [](BmpSpec& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; });
+  return cases;
+}
+
+TEST(BmpDecode, RejectsBrokenAndHostileFilesLeavingTheImageUnchanged) {
+  for (const RejectCase& c : RejectCases()) {
+    SCOPED_TRACE(c.name);
+    Image image;
+    image.width = 7;
+    image.bitsPerPixel = 24;
+    image.pixels = {42};
+    EXPECT_FALSE(Decode(c.file, image));
+    EXPECT_EQ(image.width, 7);
+    EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
+  }
+}
+
+TEST(BmpDecode, PixelLimitHoldsEvenWhenAllTheDataIsThere) {
+  // 1-bit keeps the files small: 8192 x 4096 is exactly the limit, one more row is over.
+  BmpSpec spec;
+  spec.width = 8192;
+  spec.bitsPerPixel = 1;
+  spec.table = DistinctTable(2);
+  for (int32_t height : {4096, 4097}) {
+    SCOPED_TRACE(height);
+    spec.height = height;
+    spec.pixels.assign(size_t(1024) * height, 0);
+    Image image;
+    EXPECT_EQ(Decode(BuildBmp(spec), image), height == 4096);
+  }
+  spec.width = 65536;  // wider than any picture we take, however few rows
+  spec.height = 1;
+  spec.pixels.assign(8192, 0);
+  Image image;
+  EXPECT_FALSE(Decode(BuildBmp(spec), image));
+}
+
+TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
+  BmpSpec spec;
+  spec.pixels = {1, 2, 3, 0};
+  Image image;
+  image.alpha = {9, 9};
+  image.palette.resize(3);
+  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  EXPECT_TRUE(image.alpha.empty());
+  EXPECT_TRUE(image.palette.empty());
+  EXPECT_EQ(image.width, 1);
+}
+
+}  // namespace
