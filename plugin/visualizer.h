@@ -9,3 +9,8 @@ int32_t SetDrawingTarget(VisualInstance* instance, void* target, const host::Rec
 void TakeRenderData(VisualInstance* instance, const host::RenderData* renderData);
 void FillView(VisualInstance* instance, void* target, const host::Rect& rect, bool updateOnly);
 void ClearRenderData(VisualInstance* instance);
+
+// The per-target steps of SetDrawingTarget, run only when the target or its rectangle
+// changes. The view needs nothing set up for a target, so both do nothing.
+int32_t AttachView(VisualInstance* instance, const host::Rect* rect);
+void DetachView(VisualInstance* instance);

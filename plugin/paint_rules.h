@@ -1,0 +1,48 @@
+// What the popup's paint and press handling decide, apart from any drawing: which button
+// looks the player's state word asks for, and which button a press falls on.
+#pragma once
+#include <cstdint>
+
+// A rectangle in popup client pixels, laid out as a Win32 RECT; right and bottom are outside.
+struct PaintRect {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+enum RepeatLook { kRepeatLookNone, kRepeatLookAll, kRepeatLookOne };
+
+struct PopupLooks {
+  bool pause;
+  bool shuffleOn;
+  RepeatLook repeat;
+};
+
+// The looks drawn over the skin: pause while playing, shuffle from state / 2 being odd,
+// repeat from state / 2 / 2 (1 all, 2 one, anything else none). The divisions are signed
+// and truncate, as the state word is a signed value.
+PopupLooks LooksForState(int32_t state, bool playing);
+
+// The buttons in the order they are tested; a press goes to the first that holds it.
+enum PopupButton {
+  kNoButton = -1,
+  kPrevButton = 0,
+  kPlayPauseButton,
+  kNextButton,
+  kRandomButton,
+  kRepeatButton,
+  kButtonCount
+};
+
+// PtInRect's rule: left <= x < right and top <= y < bottom, so an empty rectangle holds nothing.
+bool PointInPaintRect(const PaintRect& rect, int32_t x, int32_t y);
+PopupButton HitButton(const PaintRect (&buttons)[kButtonCount], int32_t x, int32_t y);
+
+// The press point from a mouse message's lParam: x the low 16 bits, y the high 16 bits, both
+// signed client coordinates.
+void PressPoint(uint32_t lParam, int32_t* x, int32_t* y);
+
+// What stands in the skin's place when there is no skin bitmap: a dark grey that keeps white
+// lines readable, never the colour key (which would make the popup see-through).
+uint32_t PlainBackgroundColor(uint32_t colorKey);
