@@ -15,4 +15,38 @@ namespace imaging {
 // unchanged, when the bytes are not a decodable JPEG or the picture is too large.
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 
+// What a JPEG file decodes to, known once its header is read.
+struct JpegLayout {
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t bitsPerPixel = 0;  // 8 (grey, with the grey ramp as table) or 24
+  int32_t xPixelsPerMeter = 0;
+  int32_t yPixelsPerMeter = 0;
+};
+
+// Receives a JPEG's rows as DecodeJpeg stores them: stored row height - 1 (the file's top
+// scanline) first, down to stored row 0. Rows are width bytes (grey) or width * 3 bytes of
+// blue, green, red. Each callback may refuse (false), which ends the decoding as a failure.
+// The callbacks must not throw.
+class JpegRowSink {
+ public:
+  virtual bool Begin(const JpegLayout& layout) = 0;
+  // Where the decoder writes stored row `storedRow`; valid until RowDone for that row.
+  virtual uint8_t* RowBuffer(int32_t storedRow) = 0;
+  virtual bool RowDone(int32_t storedRow) = 0;
+
+ protected:
+  ~JpegRowSink() = default;
+};
+
+// Decodes like DecodeJpeg, handing the rows to `sink` instead of keeping the picture:
+// besides the decoder's own working memory, nothing here grows with the picture. False
+// when the bytes are not a decodable JPEG, the picture is too large, or the sink refused.
+bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink);
+
+// The decoder's bounds against hostile files: libjpeg's own memory, and the number of
+// scans a progressive file may have (a normal one has about ten).
+constexpr long kJpegMaxMemory = 256L << 20;
+constexpr int kJpegMaxScans = 100;
+
 }  // namespace imaging

@@ -1,0 +1,199 @@
+#include "jpeg_decode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace imaging {
+
+namespace {
+
+// libjpeg reports a fatal error through error_exit and expects it not to return: ours
+// jumps back into RunDecode. Warnings and messages are dropped: failures are silent.
+struct ErrorManager {
+  jpeg_error_mgr base;
+  jmp_buf resume;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->resume, 1);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+// A hostile progressive file can repeat full-picture scans for as long as its bytes last.
+void CheckScanCount(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans)
+    ErrorExit(cinfo);
+}
+
+// The whole file is in memory: the source hands it over at once, and running out of bytes
+// means the file is truncated, which is an error (no made-up end-of-image marker).
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
+  return FALSE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  if (size_t(count) > src->bytes_in_buffer) ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= size_t(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+int32_t PixelsPerMeter(int unit, unsigned density) {
+  if (unit == 1) return int32_t((uint64_t(density) * 10000 + 127) / 254);  // dots per inch
+  if (unit == 2) return int32_t(density) * 100;                             // dots per cm
+  return 0;
+}
+
+// Everything a decoding touches after setjmp lives here, outside RunDecode's frame, so the
+// jump back leaves nothing with a destructor skipped or a register value stale.
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  ErrorManager error;
+  jpeg_source_mgr source;
+  jpeg_progress_mgr progress;
+  std::vector<uint8_t> cmykRow;
+  bool cmyk = false;
+  bool created = false;
+};
+
+// Blue, green and red from the stored (for Adobe files, inverted) CMYK values.
+void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, uint32_t width) {
+  for (uint32_t i = 0; i < width; ++i, cmyk += 4, bgr += 3) {
+    const uint32_t k = cmyk[3];
+    bgr[0] = uint8_t(cmyk[2] * k / 255);
+    bgr[1] = uint8_t(cmyk[1] * k / 255);
+    bgr[2] = uint8_t(cmyk[0] * k / 255);
+  }
+}
+
+// Runs one decoding; a libjpeg error comes back here through setjmp as a failure.
+bool RunDecode(Decoder& d, const uint8_t* data, size_t size, JpegRowSink& sink) {
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  cinfo.err = jpeg_std_error(&d.error.base);
+  d.error.base.error_exit = ErrorExit;
+  d.error.base.output_message = OutputMessage;
+  if (setjmp(d.error.resume)) return false;
+
+  jpeg_create_decompress(&cinfo);
+  d.created = true;
+  cinfo.mem->max_memory_to_use = kJpegMaxMemory;
+  d.progress.progress_monitor = CheckScanCount;
+  cinfo.progress = &d.progress;
+  d.source.init_source = InitSource;
+  d.source.fill_input_buffer = FillInputBuffer;
+  d.source.skip_input_data = SkipInputData;
+  d.source.resync_to_restart = jpeg_resync_to_restart;
+  d.source.term_source = TermSource;
+  d.source.next_input_byte = data;
+  d.source.bytes_in_buffer = size;
+  cinfo.src = &d.source;
+
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  // Refuse an oversized claim before libjpeg or we allocate for it.
+  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+
+  JpegLayout layout;
+  layout.width = int32_t(cinfo.image_width);
+  layout.height = int32_t(cinfo.image_height);
+  switch (cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      cinfo.out_color_space = JCS_GRAYSCALE;
+      layout.bitsPerPixel = 8;
+      break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+      // libjpeg-turbo writes the Windows byte order itself.
+      cinfo.out_color_space = JCS_EXT_BGR;
+      layout.bitsPerPixel = 24;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      cinfo.out_color_space = JCS_CMYK;
+      layout.bitsPerPixel = 24;
+      d.cmyk = true;
+      break;
+    default:
+      return false;
+  }
+  layout.xPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.X_density);
+  layout.yPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.Y_density);
+
+  if (d.cmyk) {
+    try {
+      d.cmykRow.resize(size_t(layout.width) * 4);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  if (!sink.Begin(layout)) return false;
+
+  jpeg_start_decompress(&cinfo);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int32_t storedRow = layout.height - 1 - int32_t(cinfo.output_scanline);
+    uint8_t* target = sink.RowBuffer(storedRow);
+    JSAMPROW row = d.cmyk ? d.cmykRow.data() : target;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    if (d.cmyk) CmykToBgr(d.cmykRow.data(), target, cinfo.output_width);
+    if (!sink.RowDone(storedRow)) return false;
+  }
+  // Every row is in: what follows the last scan (normally just the end marker) is not read.
+  return true;
+}
+
+// Keeps the picture whole, as DecodeJpeg returns it.
+class PictureSink final : public JpegRowSink {
+ public:
+  Image picture;
+
+  bool Begin(const JpegLayout& layout) override {
+    if (!AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
+      return false;
+    if (layout.bitsPerPixel == 8) {
+      try {
+        picture.palette.resize(256);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      for (int i = 0; i < 256; ++i)
+        picture.palette[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    }
+    picture.xPixelsPerMeter = layout.xPixelsPerMeter;
+    picture.yPixelsPerMeter = layout.yPixelsPerMeter;
+    return true;
+  }
+  uint8_t* RowBuffer(int32_t storedRow) override { return picture.Row(storedRow); }
+  bool RowDone(int32_t) override { return true; }
+};
+
+}  // namespace
+
+bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink) {
+  if (!data) return false;
+  Decoder* d = new (std::nothrow) Decoder();
+  if (!d) return false;
+  const bool decoded = RunDecode(*d, data, size, sink);
+  if (d->created) jpeg_destroy_decompress(&d->cinfo);
+  delete d;
+  return decoded;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, Image& out) {
+  PictureSink sink;
+  if (!DecodeJpegRows(data, size, sink)) return false;
+  out = std::move(sink.picture);
+  return true;
+}
+
+}  // namespace imaging

@@ -1,0 +1,341 @@
+#include "resample.h"
+
+#include <cmath>
+#include <new>
+
+namespace imaging {
+
+namespace {
+
+constexpr int kSide = kCoverSide;
+constexpr uint32_t kUnit = 1000;  // thousandths of a source pixel
+
+// Edge x of the destination's footprints along an axis, in thousandths of a source pixel.
+int64_t FootprintEdge(int32_t x, float scale, int32_t sourceLength) {
+  if (x >= kSide) return int64_t(sourceLength) * kUnit;
+  const float edge = float(x) * scale;
+  const int64_t thousandths = int64_t(std::floor(double(edge) * kUnit + 0.5));
+  return thousandths < int64_t(sourceLength) * kUnit ? thousandths
+                                                     : int64_t(sourceLength) * kUnit;
+}
+
+// For every source index along an axis: the destination index whose footprint holds its
+// start, and the thousandths of it that fall there (the rest belongs to the next one,
+// as footprints are wider than one source pixel).
+void AreaAxis(int32_t sourceLength, float scale, std::vector<uint8_t>& first,
+              std::vector<uint16_t>& weight) {
+  first.resize(size_t(sourceLength));
+  weight.resize(size_t(sourceLength));
+  int32_t x = 0;
+  int64_t end = FootprintEdge(1, scale, sourceLength);
+  for (int32_t i = 0; i < sourceLength; ++i) {
+    const int64_t start = int64_t(i) * kUnit;
+    while (end <= start) end = FootprintEdge(++x + 1, scale, sourceLength);
+    first[size_t(i)] = uint8_t(x);
+    const int64_t inside = end - start;
+    weight[size_t(i)] = uint16_t(inside < kUnit ? inside : kUnit);
+  }
+}
+
+// Bilinear sampling positions along an axis.
+void BilinearAxis(int32_t sourceLength, float scale, std::vector<int32_t>& lower,
+                  std::vector<int32_t>& upper, std::vector<float>& fraction) {
+  lower.resize(kSide);
+  upper.resize(kSide);
+  fraction.resize(kSide);
+  for (int x = 0; x < kSide; ++x) {
+    const float position = float(x) * scale;
+    int32_t base = int32_t(std::floor(position));
+    if (base > sourceLength - 1) base = sourceLength - 1;
+    lower[size_t(x)] = base;
+    upper[size_t(x)] = base + 1 < sourceLength ? base + 1 : sourceLength - 1;
+    fraction[size_t(x)] = position - float(base);
+  }
+}
+
+void NearestAxis(int32_t sourceLength, float scale, std::vector<int32_t>& index) {
+  index.resize(kSide);
+  for (int x = 0; x < kSide; ++x) {
+    int32_t at = int32_t(std::floor(float(x) * scale));
+    index[size_t(x)] = at < sourceLength ? at : sourceLength - 1;
+  }
+}
+
+// Blue, green, red of column `column` of a stored row.
+void PixelColour(const ResampleSource& source, const uint8_t* row, int32_t column,
+                 uint8_t* bgr) {
+  if (source.bitsPerPixel == 24) {
+    const uint8_t* p = row + size_t(column) * 3;
+    bgr[0] = p[0];
+    bgr[1] = p[1];
+    bgr[2] = p[2];
+    return;
+  }
+  uint32_t index;
+  if (source.bitsPerPixel == 8) {
+    index = row[column];
+  } else if (source.bitsPerPixel == 4) {
+    index = (row[column >> 1] >> ((column & 1) ? 0 : 4)) & 0x0F;
+  } else {
+    index = (row[column >> 3] >> (7 - (column & 7))) & 0x01;
+  }
+  if (index < source.palette.size()) {
+    const RgbQuad& entry = source.palette[index];
+    bgr[0] = entry.blue;
+    bgr[1] = entry.green;
+    bgr[2] = entry.red;
+  } else {
+    bgr[0] = bgr[1] = bgr[2] = 0;
+  }
+}
+
+void SetIndex(Image& image, int32_t storedRow, int32_t column, uint8_t index) {
+  uint8_t* row = image.Row(storedRow);
+  if (image.bitsPerPixel == 8) {
+    row[column] = index;
+  } else if (image.bitsPerPixel == 4) {
+    const int shift = (column & 1) ? 0 : 4;
+    row[column >> 1] = uint8_t((row[column >> 1] & ~(0x0F << shift)) | ((index & 0x0F) << shift));
+  } else {
+    const int shift = 7 - (column & 7);
+    row[column >> 3] = uint8_t((row[column >> 3] & ~(1 << shift)) | ((index & 1) << shift));
+  }
+}
+
+// The first table entry nearest to a colour. Results are remembered in a small direct-
+// mapped cache keyed by the colour, so flat and repeated colours do not scan the table.
+class NearestEntry {
+ public:
+  explicit NearestEntry(const std::vector<RgbQuad>& palette) : palette_(palette) {
+    for (uint32_t& key : keys_) key = kEmpty;
+  }
+
+  uint8_t Find(uint8_t blue, uint8_t green, uint8_t red) {
+    const uint32_t colour = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16;
+    const uint32_t slot = ((colour * 2654435761u) >> 20) & (kSlots - 1);
+    if (keys_[slot] == colour) return values_[slot];
+    uint8_t best = 0;
+    uint32_t bestDistance = UINT32_MAX;
+    for (size_t i = 0; i < palette_.size() && i < 256; ++i) {
+      const int db = int(palette_[i].blue) - blue;
+      const int dg = int(palette_[i].green) - green;
+      const int dr = int(palette_[i].red) - red;
+      const uint32_t distance = uint32_t(db * db + dg * dg + dr * dr);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = uint8_t(i);
+      }
+    }
+    keys_[slot] = colour;
+    values_[slot] = best;
+    return best;
+  }
+
+ private:
+  static constexpr uint32_t kSlots = 4096;
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this key
+  const std::vector<RgbQuad>& palette_;
+  uint32_t keys_[kSlots];
+  uint8_t values_[kSlots];
+};
+
+void FeedArea(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
+  uint32_t* rowSums = s.rowSums.data();
+  for (size_t i = 0; i < s.rowSums.size(); ++i) rowSums[i] = 0;
+  const uint8_t* first = s.firstColumn.data();
+  const uint16_t* weight = s.columnWeight.data();
+  const int32_t width = s.source.width;
+  // One source row summed across: each pixel adds weight * value to its column and
+  // (1000 - weight) * value to the next (slot 75 takes only zero weights).
+  for (int32_t i = 0; i < width; ++i) {
+    const uint8_t* p = row + size_t(i) * 3;
+    uint32_t* sum = rowSums + size_t(first[i]) * 3;
+    const uint32_t w = weight[i];
+    const uint32_t rest = kUnit - w;
+    sum[0] += w * p[0];
+    sum[1] += w * p[1];
+    sum[2] += w * p[2];
+    sum[3] += rest * p[0];
+    sum[4] += rest * p[1];
+    sum[5] += rest * p[2];
+  }
+  const int y = s.firstRow[size_t(storedRow)];
+  const uint64_t wy = s.rowWeight[size_t(storedRow)];
+  uint64_t* sums = s.sums.data() + size_t(y) * kSide * 3;
+  for (int k = 0; k < kSide * 3; ++k) sums[k] += wy * rowSums[k];
+  if (wy < kUnit) {
+    sums += kSide * 3;
+    for (int k = 0; k < kSide * 3; ++k) sums[k] += (kUnit - wy) * rowSums[k];
+  }
+}
+
+void FeedBilinear(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
+  for (int y = 0; y < kSide; ++y) {
+    const bool top = s.y0[size_t(y)] == storedRow;
+    const bool bottom = s.y1[size_t(y)] == storedRow;
+    if (!top && !bottom) continue;
+    uint8_t* pixel = s.samples.data() + size_t(y) * kSide * 12;
+    for (int x = 0; x < kSide; ++x, pixel += 12) {
+      uint8_t left[3], right[3];
+      PixelColour(s.source, row, s.x0[size_t(x)], left);
+      PixelColour(s.source, row, s.x1[size_t(x)], right);
+      for (int half = 0; half < 2; ++half) {
+        if (half == 0 ? !top : !bottom) continue;
+        uint8_t* at = pixel + half * 6;
+        at[0] = left[0];
+        at[1] = left[1];
+        at[2] = left[2];
+        at[3] = right[0];
+        at[4] = right[1];
+        at[5] = right[2];
+      }
+    }
+  }
+}
+
+void FinishArea(ResampleStream& s) {
+  const uint64_t divisor = uint64_t(int64_t((float(kUnit) * s.sx) * s.sy)) * kUnit;
+  for (int y = 0; y < kSide; ++y) {
+    uint8_t* out = s.out.Row(y);
+    const uint64_t* sums = s.sums.data() + size_t(y) * kSide * 3;
+    for (int k = 0; k < kSide * 3; ++k) out[k] = uint8_t(sums[k] / divisor);
+  }
+}
+
+void FinishBilinear(ResampleStream& s) {
+  NearestEntry nearest(s.out.palette);
+  for (int y = 0; y < kSide; ++y) {
+    const float ty = s.ty[size_t(y)];
+    const uint8_t* pixel = s.samples.data() + size_t(y) * kSide * 12;
+    for (int x = 0; x < kSide; ++x, pixel += 12) {
+      const float tx = s.tx[size_t(x)];
+      uint8_t value[3];
+      for (int c = 0; c < 3; ++c) {
+        const float p00 = pixel[c], p10 = pixel[3 + c], p01 = pixel[6 + c], p11 = pixel[9 + c];
+        const float c0 = p00 + (p01 - p00) * ty;
+        const float c1 = p10 + (p11 - p10) * ty;
+        value[c] = uint8_t(int(c0 + (c1 - c0) * tx));
+      }
+      if (s.out.bitsPerPixel == 24) {
+        uint8_t* out = s.out.Row(y) + size_t(x) * 3;
+        out[0] = value[0];
+        out[1] = value[1];
+        out[2] = value[2];
+      } else {
+        SetIndex(s.out, y, x, nearest.Find(value[0], value[1], value[2]));
+      }
+    }
+  }
+}
+
+bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
+  const uint16_t bpp = source.bitsPerPixel;
+  if (!PictureSizeAllowed(source.width, source.height)) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return false;
+  s = ResampleStream();
+  s.source = source;
+  if (!AllocatePicture(s.out, kSide, kSide, bpp)) return false;
+  s.out.palette = source.palette;
+  if (source.width == kSide && source.height == kSide) {
+    s.method = ResampleMethod::Copy;
+    if (source.hasAlpha) s.out.alpha.assign(size_t(kSide) * kSide, 0);
+    s.out.xPixelsPerMeter = source.xPixelsPerMeter;
+    s.out.yPixelsPerMeter = source.yPixelsPerMeter;
+    return true;
+  }
+  s.out.xPixelsPerMeter = kResampledPixelsPerMeter;
+  s.out.yPixelsPerMeter = kResampledPixelsPerMeter;
+  s.sx = float(source.width) / float(kSide);
+  s.sy = float(source.height) / float(kSide);
+  if (bpp == 24 && source.width > kSide && source.height > kSide) {
+    s.method = ResampleMethod::Area;
+    AreaAxis(source.width, s.sx, s.firstColumn, s.columnWeight);
+    AreaAxis(source.height, s.sy, s.firstRow, s.rowWeight);
+    s.rowSums.assign(size_t(kSide + 1) * 3, 0);
+    s.sums.assign(size_t(kSide) * kSide * 3, 0);
+  } else {
+    s.method = ResampleMethod::Bilinear;
+    BilinearAxis(source.width, s.sx, s.x0, s.x1, s.tx);
+    BilinearAxis(source.height, s.sy, s.y0, s.y1, s.ty);
+    s.samples.assign(size_t(kSide) * kSide * 12, 0);
+  }
+  if (source.hasAlpha) {
+    NearestAxis(source.width, s.sx, s.alphaColumn);
+    NearestAxis(source.height, s.sy, s.alphaRow);
+    s.out.alpha.assign(size_t(kSide) * kSide, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BeginResample75(ResampleStream& stream, const ResampleSource& source) {
+  try {
+    if (PrepareStream(stream, source)) return true;
+  } catch (const std::bad_alloc&) {
+  }
+  stream = ResampleStream();
+  return false;
+}
+
+void FeedResample75Row(ResampleStream& s, int32_t storedRow, const uint8_t* row,
+                       const uint8_t* alphaRow) {
+  if (storedRow < 0 || storedRow >= s.source.height) return;
+  switch (s.method) {
+    case ResampleMethod::Copy: {
+      const uint32_t stride = s.out.Stride();
+      uint8_t* out = s.out.Row(storedRow);
+      for (uint32_t k = 0; k < stride; ++k) out[k] = row[k];
+      if (alphaRow && !s.out.alpha.empty()) {
+        for (int x = 0; x < kSide; ++x) s.out.alpha[size_t(storedRow) * kSide + x] = alphaRow[x];
+      }
+      return;
+    }
+    case ResampleMethod::Area:
+      FeedArea(s, storedRow, row);
+      break;
+    case ResampleMethod::Bilinear:
+      FeedBilinear(s, storedRow, row);
+      break;
+  }
+  if (alphaRow && !s.out.alpha.empty()) {
+    for (int y = 0; y < kSide; ++y) {
+      if (s.alphaRow[size_t(y)] != storedRow) continue;
+      for (int x = 0; x < kSide; ++x)
+        s.out.alpha[size_t(y) * kSide + x] = alphaRow[s.alphaColumn[size_t(x)]];
+    }
+  }
+}
+
+void FinishResample75(ResampleStream& s, Image& out) {
+  if (s.method == ResampleMethod::Area) FinishArea(s);
+  if (s.method == ResampleMethod::Bilinear) FinishBilinear(s);
+  out = std::move(s.out);
+  s = ResampleStream();
+}
+
+bool Resample75(Image& image) {
+  if (!image.IsValid()) return false;
+  if (image.width == kSide && image.height == kSide) return true;
+  ResampleSource source;
+  source.width = image.width;
+  source.height = image.height;
+  source.bitsPerPixel = image.bitsPerPixel;
+  source.hasAlpha = image.alpha.size() == size_t(image.width) * size_t(image.height);
+  try {
+    source.palette = image.palette;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  ResampleStream stream;
+  if (!BeginResample75(stream, source)) return false;
+  for (int32_t row = 0; row < image.height; ++row) {
+    const uint8_t* alphaRow =
+        source.hasAlpha ? image.alpha.data() + size_t(row) * size_t(image.width) : nullptr;
+    FeedResample75Row(stream, row, image.Row(row), alphaRow);
+  }
+  FinishResample75(stream, image);
+  return true;
+}
+
+}  // namespace imaging
