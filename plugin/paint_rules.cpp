@@ -28,5 +28,5 @@ void PressPoint(uint32_t lParam, int32_t* x, int32_t* y) {
 uint32_t PlainBackgroundColor(uint32_t colorKey) {
   const uint32_t dark = 0x00242020;  // RGB(32, 32, 36)
   const uint32_t other = 0x00202024;  // RGB(36, 32, 32)
-  return (colorKey & 0x00FFFFFF) == dark ? other : dark;
+  return colorKey == dark ? other : dark;
 }
