@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <windows.h>
 
-constexpr size_t kLineSize = 128;
+#include "text_rules.h"  // kLineSize and the rules that fill the lines
+
 extern char DisplayTexts[3][kLineSize];  // 0 title, 1 artist, 2 album
 extern int32_t popupPlaying;             // 1 while the player plays: the pause look shows
 extern HBITMAP coverBitmap;              // the current cover, null without one

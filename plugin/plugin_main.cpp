@@ -46,6 +46,16 @@ int32_t RegisterVisualPlugin(const host::PluginInitRecord* record) {
 
 }  // namespace
 
+HINSTANCE pluginInstance;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    pluginInstance = instance;
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
+
 extern "C" int32_t iTunesPluginMain(uint32_t code, void* record, void* reference) {
   switch (code) {
     case host::kInit:

@@ -1,0 +1,175 @@
+// The popup: a borderless, layered, top-most window near a corner of the screen that shows
+// the skin, the three lines, the cover and five buttons. It is created once per "init",
+// brought up on every play and track change with a fade-in, and on its one-shot timer fades
+// out and either hides or sinks behind every other window. At "clr " it is retired whole,
+// so nothing of ours is left for the host's message loop to reach once the DLL is unloaded.
+#include "popup_window.h"
+
+#include "display_texts.h"
+#include "fade_rules.h"
+#include "popup_paint.h"
+#include "settings.h"
+#include "visual_handler.h"
+
+HWND PopupWindow;
+HBITMAP skinBitmap;
+HFONT titleFont;
+HFONT textFont;
+LayeringFn layeringFn;
+HMODULE user32Module;
+int32_t popupReady;
+int32_t clickSkipCount;
+
+namespace {
+
+constexpr char kClassName[] = "LyrafenClass";
+constexpr UINT_PTR kPopupTimer = 1;
+constexpr DWORD kFadeStepMs = 15;
+// Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
+constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+constexpr UINT kLoadFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
+
+HFONT CreatePopupFont(int weight) {
+  return CreateFontA(popupSettings.fontSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                     popupSettings.fontName);
+}
+
+void CreateFonts() {
+  titleFont = CreatePopupFont(FW_BOLD);
+  textFont = CreatePopupFont(FW_DONTCARE);
+}
+
+void Fade(bool fadeIn) {
+  ForEachFadeStep(popupSettings.alphaBlendValue, popupSettings.animationSteps, fadeIn,
+                  [](int32_t alpha) {
+                    SetPopupAlpha(alpha);
+                    UpdateWindow(PopupWindow);
+                    Sleep(kFadeStepMs);
+                  });
+}
+
+template <class Handle>
+void Delete(Handle& handle) {
+  if (handle) DeleteObject(handle);
+  handle = nullptr;
+}
+
+}  // namespace
+
+void SetPopupAlpha(int32_t alpha) {
+  if (layeringFn && PopupWindow)
+    layeringFn(PopupWindow, popupSettings.transparentColor, BYTE(alpha), LWA_COLORKEY | LWA_ALPHA);
+}
+
+void RegisterPopupClass() {
+  // A popup still standing from an earlier "init" goes first, or its window and timer
+  // would be left behind with no owner.
+  RetirePopup();
+  popupPlaying = 0;
+  skinBitmap = skinImagePath[0] ? static_cast<HBITMAP>(LoadImageA(
+                                      nullptr, skinImagePath, IMAGE_BITMAP, 0, 0, kLoadFromFile))
+                                : nullptr;
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = PopupWindowProc;
+  // The class belongs to this DLL, not to the host's exe, so it can be unregistered with it.
+  windowClass.hInstance = pluginInstance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);
+}
+
+void CreatePopup() {
+  const PopupSettings& s = popupSettings;
+  PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
+                                "Lyrafen", WS_POPUP, s.popupLeft, s.popupTop, s.popupWidth,
+                                s.popupHeight, nullptr, nullptr, pluginInstance, nullptr);
+  user32Module = LoadLibraryA("user32");
+  layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
+                                  GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
+                            : nullptr;
+  if (layeringFn) SetPopupAlpha(s.alphaBlendValue);
+  if (s.stayVisible && PopupWindow) {
+    SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
+    ShowWindow(PopupWindow, SW_SHOWNA);
+    UpdateWindow(PopupWindow);
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+    UpdateWindow(PopupWindow);
+  }
+  popupReady = 1;
+}
+
+void ShowPopupForTrack() {
+  for (char* line : DisplayTexts) line[0] = ' ';
+  if (!PopupWindow) return;
+  // A timer already running starts its count again.
+  SetTimer(PopupWindow, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);
+  if (popupSettings.stayVisible)
+    SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
+  else
+    ShowWindow(PopupWindow, SW_SHOWNA);
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+  if (layeringFn && clickSkipCount == 0) {
+    Fade(true);
+  } else {
+    // After a press the show happens at once, at the alpha the popup last had.
+    UpdateWindow(PopupWindow);
+    if (clickSkipCount > 0) --clickSkipCount;
+  }
+}
+
+void HidePopup() {
+  if (!PopupWindow) return;
+  if (layeringFn && clickSkipCount == 0)
+    Fade(false);
+  else if (clickSkipCount > 0)
+    --clickSkipCount;
+  if (popupSettings.stayVisible)
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  else
+    ShowWindow(PopupWindow, SW_HIDE);
+  if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
+  UpdateWindow(PopupWindow);
+  KillTimer(PopupWindow, kPopupTimer);
+}
+
+void RetirePopup() {
+  if (PopupWindow) {
+    KillTimer(PopupWindow, kPopupTimer);
+    DestroyWindow(PopupWindow);
+    PopupWindow = nullptr;
+  }
+  Delete(titleFont);
+  Delete(textFont);
+  Delete(skinBitmap);
+  Delete(coverBitmap);
+  UnregisterClassA(kClassName, pluginInstance);
+  popupReady = 0;
+  clickSkipCount = 0;
+}
+
+LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateFonts();
+      return 0;
+    case WM_DESTROY:
+      // No quit message: the thread and its message loop are the host's.
+      return 0;
+    case WM_PAINT:
+      PaintPopup(window);
+      return 0;
+    case WM_TIMER:
+      HidePopup();  // whatever the timer's identifier
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      ClickPopup(window, lParam);
+      return DefWindowProcA(window, message, wParam, lParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,128 @@
+// Reads "Lyrafen.ini" from the plug-ins folder into the module's settings and skin layout.
+// The folder comes from the host's command line (the part before "\iTunes.exe"); when the
+// host was started under another name it is the folder of this DLL, which iTunes loads from
+// its plug-ins folder. A path that does not fit its buffer stays empty: that file counts as
+// missing, never as a cut name of another file.
+#include "settings.h"
+
+#include <cstring>
+
+#include "settings_rules.h"
+#include "visual_handler.h"
+
+static_assert(kPathSize == kSettingsPathSize, "one path size");
+
+char pluginsFolder[kPathSize];
+char settingsPath[kPathSize];
+char skinImagePath[kPathSize];
+char bridgePath[kPathSize];
+PopupSettings popupSettings;
+SkinLayout skinLayout;
+
+namespace {
+
+constexpr DWORD kTextSize = 64;  // a text value is cut to 63 characters
+
+// Without a settings file every value is its default; an empty path is never handed to the
+// profile functions, which would look for it in the Windows folder.
+int32_t ReadInt(const char* section, const char* key, int32_t fallback) {
+  if (!settingsPath[0]) return fallback;
+  return int32_t(GetPrivateProfileIntA(section, key, fallback, settingsPath));
+}
+
+void ReadText(const char* section, const char* key, const char* fallback,
+              char (&value)[kTextSize]) {
+  if (!settingsPath[0]) {
+    strcpy(value, fallback);
+    return;
+  }
+  GetPrivateProfileStringA(section, key, fallback, value, kTextSize, settingsPath);
+}
+
+void ReadRect(const char* section, const char* prefix, RECT& rect) {
+  char key[kTextSize];
+  const char* sides[] = {"top", "left", "bottom", "right"};
+  LONG* fields[] = {&rect.top, &rect.left, &rect.bottom, &rect.right};
+  for (int n = 0; n < 4; ++n) {
+    wsprintfA(key, "%s.%s", prefix, sides[n]);
+    *fields[n] = ReadInt(section, key, 0);
+  }
+}
+
+uint32_t ReadColor(const char* section, const char* prefix, int32_t red, int32_t green,
+                   int32_t blue) {
+  char key[kTextSize];
+  wsprintfA(key, "%s.R", prefix);
+  red = ReadInt(section, key, red);
+  wsprintfA(key, "%s.G", prefix);
+  green = ReadInt(section, key, green);
+  wsprintfA(key, "%s.B", prefix);
+  blue = ReadInt(section, key, blue);
+  return PackColor(red, green, blue);
+}
+
+// A folder too long for its buffer leaves it empty: then no file of ours is used at all.
+void FindPluginsFolder() {
+  if (PluginsFolderFromCommandLine(GetCommandLineA(), pluginsFolder) != kFolderNoProgramName)
+    return;
+  char modulePath[MAX_PATH + 1];
+  DWORD length = GetModuleFileNameA(pluginInstance, modulePath, sizeof modulePath);
+  if (length == 0 || length >= sizeof modulePath) {
+    pluginsFolder[0] = '\0';
+    return;
+  }
+  FolderOfModulePath(modulePath, pluginsFolder);
+}
+
+}  // namespace
+
+void LoadSettings() {
+  memset(&popupSettings, 0, sizeof popupSettings);
+  memset(&skinLayout, 0, sizeof skinLayout);
+  FindPluginsFolder();
+  JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
+  JoinPath(pluginsFolder, "Pictavo.dll", bridgePath);
+
+  const char* general = "General";
+  PopupSettings& s = popupSettings;
+  s.stayVisible = ReadInt(general, "StayVisible", 1);
+  s.popupDuration = ReadInt(general, "PopupDuration", 3000);
+  int32_t top = ReadInt(general, "PopupWindow.top", -50);
+  int32_t left = ReadInt(general, "PopupWindow.left", -25);
+  s.animationSteps = ReadInt(general, "OnOffAnimationSteps", 15);
+  s.alphaBlendValue = uint8_t(ReadInt(general, "AlphaBlendValue", 196));
+  char skin[kTextSize];
+  ReadText(general, "skin", "skin", skin);
+
+  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
+  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
+  // The screen is measured once, here: the popup is created at this place and never moved.
+  s.popupTop = PopupPosition(top, GetSystemMetrics(SM_CYSCREEN), s.popupHeight);
+  s.popupLeft = PopupPosition(left, GetSystemMetrics(SM_CXSCREEN), s.popupWidth);
+
+  char image[kTextSize];
+  ReadText(skin, "BgImage", "bg.bmp", image);
+  JoinPath(pluginsFolder, image, skinImagePath);
+
+  SkinLayout& l = skinLayout;
+  ReadRect(skin, "Title", l.Title);
+  ReadRect(skin, "Artist", l.Artist);
+  ReadRect(skin, "Album", l.Album);
+  ReadRect(skin, "Artwork", l.Artwork);
+  ReadRect(skin, "PrevBtn", l.PrevBtn);
+  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
+  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
+  ReadRect(skin, "NextBtn", l.NextBtn);
+  ReadRect(skin, "RandomBtn", l.RandomBtn);
+  ReadRect(skin, "RandomOn", l.RandomOn);
+  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
+  ReadRect(skin, "RepeatAll", l.RepeatAll);
+  ReadRect(skin, "RepeatOne", l.RepeatOne);
+
+  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
+  s.fontSize = ReadInt(skin, "FontSize", 0);
+  char font[kTextSize];
+  ReadText(skin, "FontName", "Tahoma", font);
+  strcpy(s.fontName, font);
+  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+}
