@@ -1,0 +1,406 @@
+// The popup's paint and buttons, on real pixels. Each test writes a skin bitmap in which the
+// background, every button's resting look and every sprite carry their own colours, and a
+// Lyrafen.ini that lays out all thirteen rectangles, so a capture of the popup shows what
+// each copy took and where it put it.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cover_paths.h"
+#include "host_double.h"
+#include "pixel_probe.h"
+
+using hostdouble::PixelImage;
+
+namespace {
+
+constexpr int kPopupWidth = 240;
+constexpr int kPopupHeight = 100;
+constexpr int kSkinHeight = 130;  // the sprites lie below the background
+
+constexpr COLORREF kBackground = RGB(0, 80, 0);
+constexpr COLORREF kArtworkSkin = RGB(60, 60, 0);
+constexpr COLORREF kSpriteStrip = RGB(90, 90, 90);  // around the sprites
+constexpr COLORREF kSpriteCorner = RGB(1, 2, 3);     // each sprite's top-left pixel
+constexpr COLORREF kFontColor = RGB(250, 240, 10);
+constexpr COLORREF kPlainBackground = RGB(32, 32, 36);
+
+// Resting looks of the five buttons, in table order, and the four sprites.
+constexpr COLORREF kPrevLook = RGB(180, 30, 30);
+constexpr COLORREF kPlayLook = RGB(30, 180, 30);
+constexpr COLORREF kNextLook = RGB(30, 30, 180);
+constexpr COLORREF kRandomLook = RGB(180, 180, 30);
+constexpr COLORREF kRepeatLook = RGB(30, 180, 180);
+constexpr COLORREF kPauseSprite = RGB(240, 100, 0);
+constexpr COLORREF kShuffleSprite = RGB(100, 0, 240);
+constexpr COLORREF kRepeatAllSprite = RGB(0, 240, 100);
+constexpr COLORREF kRepeatOneSprite = RGB(240, 0, 100);
+
+struct Layout {
+  RECT title = {85, 4, 235, 30};  // tall, so that vertical centring shows
+  RECT artist = {85, 32, 235, 48};
+  RECT album = {85, 50, 200, 66};
+  RECT artwork = {5, 5, 80, 80};
+  RECT prev = {90, 74, 110, 94};
+  RECT playPause = {115, 74, 135, 94};
+  RECT next = {140, 74, 160, 94};
+  RECT random = {165, 74, 185, 94};
+  RECT repeat = {190, 74, 210, 94};
+  // Sprite origins; their right and bottom are deliberately nonsense, as they count nowhere.
+  RECT playPausePause = {5, 105, 1, 1};
+  RECT randomOn = {35, 105, 1, 1};
+  RECT repeatAll = {65, 105, 1, 1};
+  RECT repeatOne = {95, 105, 1, 1};
+  bool skin = true;  // false: BgImage names a file that is not there
+};
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+std::string Hex(COLORREF c) {
+  char text[16];
+  snprintf(text, sizeof text, "%06lX", static_cast<unsigned long>(c));
+  return text;
+}
+
+PixelImage MakeSkin(const Layout& layout) {
+  PixelImage skin(kPopupWidth, kSkinHeight, kBackground);
+  skin.Fill(At(0, kPopupHeight, kPopupWidth, kSkinHeight - kPopupHeight), kSpriteStrip);
+  skin.Fill(layout.artwork, kArtworkSkin);
+  skin.Fill(layout.prev, kPrevLook);
+  skin.Fill(layout.playPause, kPlayLook);
+  skin.Fill(layout.next, kNextLook);
+  skin.Fill(layout.random, kRandomLook);
+  skin.Fill(layout.repeat, kRepeatLook);
+  struct {
+    const RECT& origin;
+    const RECT& button;
+    COLORREF color;
+  } sprites[] = {{layout.playPausePause, layout.playPause, kPauseSprite},
+                 {layout.randomOn, layout.random, kShuffleSprite},
+                 {layout.repeatAll, layout.repeat, kRepeatAllSprite},
+                 {layout.repeatOne, layout.repeat, kRepeatOneSprite}};
+  for (const auto& s : sprites) {
+    skin.Fill(At(s.origin.left, s.origin.top, Width(s.button), Height(s.button)), s.color);
+    if (Width(s.button) > 0 && Height(s.button) > 0) skin.Set(s.origin.left, s.origin.top, kSpriteCorner);
+  }
+  return skin;
+}
+
+// The popup as the paint should leave it outside the text boxes: the skin's background with
+// the given looks copied over their buttons.
+struct Looks {
+  bool pause, shuffle, repeatAll, repeatOne;
+};
+
+PixelImage Expected(const Layout& layout, Looks looks) {
+  PixelImage skin = MakeSkin(layout);
+  PixelImage popup(kPopupWidth, kPopupHeight, 0);
+  for (int y = 0; y < kPopupHeight; ++y)
+    for (int x = 0; x < kPopupWidth; ++x) popup.Set(x, y, skin.At(x, y));
+  auto copy = [&](const RECT& origin, const RECT& button) {
+    for (int y = 0; y < Height(button); ++y)
+      for (int x = 0; x < Width(button); ++x)
+        popup.Set(button.left + x, button.top + y, skin.At(origin.left + x, origin.top + y));
+  };
+  if (looks.pause) copy(layout.playPausePause, layout.playPause);
+  if (looks.shuffle) copy(layout.randomOn, layout.random);
+  if (looks.repeatAll) copy(layout.repeatAll, layout.repeat);
+  if (looks.repeatOne) copy(layout.repeatOne, layout.repeat);
+  return popup;
+}
+
+bool Inside(const RECT& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// Every pixel outside `skip` as expected; reports how many differ and the first of them.
+void ExpectPixels(const PixelImage& actual, const PixelImage& expected,
+                  const std::vector<RECT>& skip = {}) {
+  ASSERT_EQ(actual.width, expected.width);
+  ASSERT_EQ(actual.height, expected.height);
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < actual.height; ++y)
+    for (int x = 0; x < actual.width; ++x) {
+      bool skipped = false;
+      for (const RECT& r : skip) skipped = skipped || Inside(r, x, y);
+      if (skipped || actual.At(x, y) == expected.At(x, y)) continue;
+      if (wrong++ == 0)
+        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") got " +
+                Hex(actual.At(x, y)) + ", expected " + Hex(expected.At(x, y));
+    }
+  EXPECT_EQ(wrong, 0) << "pixels differ, first " << first;
+}
+
+int CountColor(const PixelImage& image, const RECT& area, COLORREF color) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) n += image.At(x, y) == color;
+  return n;
+}
+
+// Bounds of the pixels in `area` that differ from `background`; empty when none do.
+RECT InkBounds(const PixelImage& image, const RECT& area, COLORREF background) {
+  RECT ink = {area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (image.At(x, y) != background) {
+        if (x < ink.left) ink.left = x;
+        if (y < ink.top) ink.top = y;
+        if (x + 1 > ink.right) ink.right = x + 1;
+        if (y + 1 > ink.bottom) ink.bottom = y + 1;
+      }
+  return ink;
+}
+
+void WriteRect(FILE* ini, const char* name, const RECT& r) {
+  fprintf(ini, "%s.top=%ld\n%s.left=%ld\n%s.bottom=%ld\n%s.right=%ld\n", name, r.top, name, r.left,
+          name, r.bottom, name, r.right);
+}
+
+std::wstring CoverFile() {
+  wchar_t folder[MAX_PATH];
+  DWORD n = GetTempPathW(MAX_PATH, folder);
+  std::wstring path(folder, n);
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path + kCoverBitmapName;
+}
+
+// Counts the popup's paint messages by standing in front of its window procedure.
+WNDPROC popupProc = nullptr;
+int paintCount = 0;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) ++paintCount;
+  return CallWindowProcA(popupProc, window, message, wParam, lParam);
+}
+
+class PopupPaint : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (popup && popupProc) SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(popupProc));
+    popupProc = nullptr;
+    if (host.handler) {
+      host.HandlerCleanup();
+      host.EntryCleanup();
+    }
+    host.Unload();
+    DeleteFileW(CoverFile().c_str());
+    if (bridgeRemoved) hostdouble::CopyFromBin("Pictavo.dll", hostdouble::PluginsFolder() + "Pictavo.dll");
+  }
+
+  void WriteSkin() {
+    const std::string plugins = hostdouble::PluginsFolder();
+    DeleteFileA((plugins + "bg.bmp").c_str());
+    if (layout.skin) ASSERT_TRUE(hostdouble::WriteBmp(MakeSkin(layout), plugins + "bg.bmp"));
+    const std::string iniPath = plugins + "Lyrafen.ini";
+    FILE* ini = fopen(iniPath.c_str(), "w");
+    ASSERT_NE(ini, nullptr);
+    fprintf(ini,
+            "[General]\nStayVisible=1\nPopupDuration=600000\nPopupWindow.top=40\n"
+            "PopupWindow.left=40\nOnOffAnimationSteps=1\nAlphaBlendValue=255\nskin=testskin\n"
+            "[testskin]\nPopupWindow.width=%d\nPopupWindow.height=%d\nBgImage=%s\n"
+            "FontColor.R=%d\nFontColor.G=%d\nFontColor.B=%d\n",
+            kPopupWidth, kPopupHeight, layout.skin ? "bg.bmp" : "missing.bmp", GetRValue(kFontColor),
+            GetGValue(kFontColor), GetBValue(kFontColor));
+    WriteRect(ini, "Title", layout.title);
+    WriteRect(ini, "Artist", layout.artist);
+    WriteRect(ini, "Album", layout.album);
+    WriteRect(ini, "Artwork", layout.artwork);
+    WriteRect(ini, "PrevBtn", layout.prev);
+    WriteRect(ini, "PlayPauseBtn", layout.playPause);
+    WriteRect(ini, "PlayPausePause", layout.playPausePause);
+    WriteRect(ini, "NextBtn", layout.next);
+    WriteRect(ini, "RandomBtn", layout.random);
+    WriteRect(ini, "RandomOn", layout.randomOn);
+    WriteRect(ini, "RepeatBtn", layout.repeat);
+    WriteRect(ini, "RepeatAll", layout.repeatAll);
+    WriteRect(ini, "RepeatOne", layout.repeatOne);
+    fclose(ini);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, iniPath.c_str());  // drop any cached copy
+  }
+
+  void RemoveBridge() {
+    bridgeRemoved = true;
+    ASSERT_TRUE(DeleteFileA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str()));
+  }
+
+  void Start() {
+    WriteSkin();
+    ASSERT_TRUE(host.Start());
+    popup = hostdouble::FindPopup();
+    ASSERT_NE(popup, nullptr);
+  }
+
+  void CountPaints() {
+    popupProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    paintCount = 0;
+  }
+
+  void Repaint() {
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+  }
+
+  PixelImage Capture() { return hostdouble::CaptureWindow(popup); }
+
+  std::vector<RECT> TextBoxes() const { return {layout.title, layout.artist, layout.album}; }
+
+  Layout layout;
+  hostdouble::Host host;
+  HWND popup = nullptr;
+  bool bridgeRemoved = false;
+};
+
+TEST_F(PopupPaint, StartUpPaintShowsTheSkinAndTheStartUpLines) {
+  Start();
+  PixelImage shown = Capture();
+  ExpectPixels(shown, Expected(layout, {}), TextBoxes());
+  for (const RECT& box : TextBoxes()) EXPECT_GT(CountColor(shown, box, kFontColor), 0);
+  hostdouble::WriteBmp(shown, hostdouble::StageFolder() + "popup_startup.bmp");
+}
+
+TEST_F(PopupPaint, PauseLookFollowsPlaying) {
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
+  const Looks playing = {true, false, false, false};
+  const Looks resting = {};
+
+  ASSERT_EQ(host.Play(&track), 0);
+  hostdouble::Pump(30);
+  ExpectPixels(Capture(), Expected(layout, playing), TextBoxes());
+
+  host.Send(host::kPause);
+  Repaint();
+  ExpectPixels(Capture(), Expected(layout, resting), TextBoxes());
+
+  host.Send(host::kUnpause);
+  Repaint();
+  ExpectPixels(Capture(), Expected(layout, playing), TextBoxes());
+
+  // A stop repaints the play/pause button at once.
+  host.Send(host::kStop);
+  ExpectPixels(Capture(), Expected(layout, resting), TextBoxes());
+}
+
+TEST_F(PopupPaint, LinesAreDrawnInTheirBoxesInTheFontColourAndClipped) {
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack(
+      "A title far too long to fit into its box, so that the box clips it", "An artist",
+      "An album whose name runs past the end of its box as well");
+  host.TrackChange(&track);
+  hostdouble::Pump(30);
+  PixelImage shown = Capture();
+  ExpectPixels(shown, Expected(layout, {}), TextBoxes());
+  for (const RECT& box : TextBoxes()) {
+    SCOPED_TRACE(testing::Message() << "box at " << box.left << "," << box.top);
+    EXPECT_GT(CountColor(shown, box, kFontColor), 20);
+  }
+  // The long lines reach the right end of their boxes.
+  EXPECT_GE(InkBounds(shown, layout.title, kBackground).right, layout.title.right - 3);
+  EXPECT_GE(InkBounds(shown, layout.album, kBackground).right, layout.album.right - 3);
+  hostdouble::WriteBmp(shown, hostdouble::StageFolder() + "popup_lines.bmp");
+}
+
+TEST_F(PopupPaint, LineIsCentredVerticallyInItsBox) {
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Hg", "Hg", "Hg");
+  host.TrackChange(&track);
+  hostdouble::Pump(30);
+  RECT ink = InkBounds(Capture(), layout.title, kBackground);
+  ASSERT_LT(ink.top, ink.bottom) << "no title drawn";
+  int inkMiddle = (ink.top + ink.bottom) / 2;
+  int boxMiddle = (layout.title.top + layout.title.bottom) / 2;
+  EXPECT_NEAR(inkMiddle, boxMiddle, 3) << "ink rows " << ink.top << " to " << ink.bottom;
+}
+
+TEST_F(PopupPaint, AmpersandIsDrawnAsItself) {
+  Start();
+  // An ampersand taken as a prefix would vanish and leave "AB" with an underlined B.
+  int widths[2];
+  const char* titles[2] = {"AB", "A&B"};
+  for (int i = 0; i < 2; ++i) {
+    host::TrackRecord track = hostdouble::MakeTrack(titles[i], "", "");
+    host.TrackChange(&track);
+    hostdouble::Pump(30);
+    RECT ink = InkBounds(Capture(), layout.title, kBackground);
+    widths[i] = ink.right - ink.left;
+  }
+  EXPECT_GT(widths[0], 0);
+  EXPECT_GE(widths[1], widths[0] + 4) << "\"AB\" " << widths[0] << " px, \"A&B\" " << widths[1];
+}
+
+TEST_F(PopupPaint, CoverIsCopiedUnscaledAtTheArtworkSize) {
+  RemoveBridge();  // the bridge would delete the cover file before loading it
+  layout.artwork = {8, 6, 68, 56};  // 60 x 50, smaller than the 75 x 75 cover
+  PixelImage cover(75, 75, 0);
+  for (int y = 0; y < 75; ++y)
+    for (int x = 0; x < 75; ++x) cover.Set(x, y, RGB(x * 3, y * 3, 77));
+  ASSERT_TRUE(hostdouble::WriteBmp(cover, CoverFile()));
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
+  host.Play(&track);
+  hostdouble::Pump(30);
+  PixelImage shown = Capture();
+  PixelImage expected = Expected(layout, {true, false, false, false});
+  for (int y = 0; y < Height(layout.artwork); ++y)
+    for (int x = 0; x < Width(layout.artwork); ++x)
+      expected.Set(layout.artwork.left + x, layout.artwork.top + y, cover.At(x, y));
+  ExpectPixels(shown, expected, TextBoxes());
+  hostdouble::WriteBmp(shown, hostdouble::StageFolder() + "popup_cover.bmp");
+}
+
+TEST_F(PopupPaint, WithoutCoverTheSkinShowsInTheArtworkBox) {
+  RemoveBridge();
+  DeleteFileW(CoverFile().c_str());
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
+  host.Play(&track);
+  hostdouble::Pump(30);
+  ExpectPixels(Capture(), Expected(layout, {true, false, false, false}), TextBoxes());
+}
+
+TEST_F(PopupPaint, WithoutSkinADarkBackgroundKeepsTheLinesReadable) {
+  layout.skin = false;
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
+  host.Play(&track);
+  hostdouble::Pump(30);
+  PixelImage shown = Capture();
+  ExpectPixels(shown, PixelImage(kPopupWidth, kPopupHeight, kPlainBackground), TextBoxes());
+  for (const RECT& box : TextBoxes()) EXPECT_GT(CountColor(shown, box, kFontColor), 0);
+}
+
+// Presses as the popup's window procedure gets them; a hit repaints at once, and so does a
+// press beside the buttons while an earlier press is still pending.
+TEST_F(PopupPaint, PressRepaintsWhileAPressIsPending) {
+  Start();
+  for (UINT message : {UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN)}) {
+    SCOPED_TRACE(message == WM_LBUTTONDOWN ? "left button" : "right button");
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
+    host.TrackChange(&track);  // the show takes up any pending press
+    hostdouble::Pump(30);
+    CountPaints();
+    SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(paintCount, 0) << "beside the buttons, nothing pending";
+    SendMessageA(popup, message, 0, MAKELPARAM(layout.prev.left, layout.prev.top));
+    EXPECT_EQ(paintCount, 1) << "on a button";
+    SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(paintCount, 2) << "beside the buttons, a press pending";
+    host.TrackChange(&track);
+    hostdouble::Pump(30);
+    paintCount = 0;
+    SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(paintCount, 0) << "beside the buttons after the show took the press";
+    SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(popupProc));
+    popupProc = nullptr;
+  }
+}
+
+}  // namespace
