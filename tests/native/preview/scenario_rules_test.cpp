@@ -1,0 +1,173 @@
+#include "scenario_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scenario::ParseScenario;
+using scenario::Scenario;
+using scenario::Step;
+
+const char kTracks[] =
+    "track t1 name=\"Blue Hour\" artist=\"Mira Vale\" album=\"Night Lines\" cover=covers/a.jpg\n"
+    "track t2 name=Plain\n";
+
+TEST(ScenarioTracks, KeepTheirTextsAndCover) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(std::string(kTracks) + "screenshot x\n", s, error)) << error;
+  ASSERT_EQ(s.tracks.size(), 2u);
+  EXPECT_EQ(s.tracks[0].id, "t1");
+  EXPECT_EQ(s.tracks[0].name, "Blue Hour");
+  EXPECT_EQ(s.tracks[0].artist, "Mira Vale");
+  EXPECT_EQ(s.tracks[0].album, "Night Lines");
+  EXPECT_EQ(s.tracks[0].cover, "covers/a.jpg");
+  EXPECT_EQ(s.tracks[0].line, 1);
+  EXPECT_EQ(s.tracks[1].name, "Plain");
+  EXPECT_EQ(s.tracks[1].artist, "");
+  EXPECT_EQ(s.tracks[1].cover, "") << "a track without cover= has no artwork";
+}
+
+TEST(ScenarioTracks, QuotesEscapesAndComments) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("# a comment\n\n   \r\n"
+                            "track q name=\"Say \\\"Hi\\\" \\\\ & more\" album=\"\"\r\n"
+                            "  # indented comment\n"
+                            "screenshot x\n",
+                            s, error))
+      << error;
+  ASSERT_EQ(s.tracks.size(), 1u);
+  EXPECT_EQ(s.tracks[0].name, "Say \"Hi\" \\ & more");
+  EXPECT_EQ(s.tracks[0].album, "");
+  EXPECT_EQ(s.tracks[0].line, 4);
+  ASSERT_EQ(s.steps.size(), 1u);
+  EXPECT_EQ(s.steps[0].line, 6);
+}
+
+struct GoodLine {
+  const char* name;
+  const char* line;
+  scenario::Op op;
+  int track;
+  int button;
+  int value;
+  int value2;
+  bool midFade;
+  const char* picture;
+  const char* caption;
+};
+
+TEST(ScenarioSteps, EachCommandGivesItsStep) {
+  const GoodLine cases[] = {
+      {"play", "play t2", scenario::kPlay, 1, 0, 0, 0, false, "", ""},
+      {"change", "change t1", scenario::kChange, 0, 0, 0, 0, false, "", ""},
+      {"pause", "pause", scenario::kPause, -1, 0, 0, 0, false, "", ""},
+      {"resume", "resume", scenario::kResume, -1, 0, 0, 0, false, "", ""},
+      {"stop upper case", "STOP", scenario::kStop, -1, 0, 0, 0, false, "", ""},
+      {"press prev", "press PrevBtn", scenario::kPress, -1, scenario::kPrevBtn, 0, 0, false, "", ""},
+      {"press any case", "press playpausebtn", scenario::kPress, -1, scenario::kPlayPauseBtn, 0, 0,
+       false, "", ""},
+      {"press repeat", "press RepeatBtn", scenario::kPress, -1, scenario::kRepeatBtn, 0, 0, false,
+       "", ""},
+      {"shuffle on", "shuffle on", scenario::kShuffle, -1, 0, 1, 0, false, "", ""},
+      {"shuffle off", "shuffle off", scenario::kShuffle, -1, 0, 0, 0, false, "", ""},
+      {"repeat one", "repeat one", scenario::kRepeat, -1, 0, scenario::kRepeatOne, 0, false, "", ""},
+      {"repeat all", "repeat all", scenario::kRepeat, -1, 0, scenario::kRepeatAll, 0, false, "", ""},
+      {"wait", "wait 3500", scenario::kWait, -1, 0, 3500, 0, false, "", ""},
+      {"wait zero", "wait 0", scenario::kWait, -1, 0, 0, 0, false, "", ""},
+      {"screenshot", "screenshot first_up", scenario::kScreenshot, -1, 0, 0, 0, false, "first_up",
+       ""},
+      {"screenshot mid-fade captioned", "screenshot f-2 mid-fade caption=\"Half way\"",
+       scenario::kScreenshot, -1, 0, 0, 0, true, "f-2", "Half way"},
+      {"caption before mid-fade", "screenshot g caption=x mid-fade", scenario::kScreenshot, -1, 0,
+       0, 0, true, "g", "x"},
+      {"visualizer", "visualizer loud 127 0 caption=\"Loud left\"", scenario::kVisualizer, -1, 0,
+       127, 0, false, "loud", "Loud left"},
+  };
+  for (const GoodLine& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(std::string(kTracks) + c.line + "\nscreenshot last\n", s, error))
+        << error;
+    ASSERT_EQ(s.steps.size(), 2u);
+    const Step& step = s.steps[0];
+    EXPECT_EQ(step.op, c.op);
+    EXPECT_EQ(step.line, 3);
+    EXPECT_EQ(step.track, c.track);
+    if (c.op == scenario::kPress) EXPECT_EQ(step.button, c.button);
+    EXPECT_EQ(step.value, c.value);
+    EXPECT_EQ(step.value2, c.value2);
+    EXPECT_EQ(step.midFade, c.midFade);
+    EXPECT_EQ(step.name, c.picture);
+    EXPECT_EQ(step.caption, c.caption);
+  }
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;  // follows kTracks, so its first line is line 3
+  const char* error;
+};
+
+TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
+  const BadFile cases[] = {
+      {"unknown command", "paly t1\n", "line 3: expected a command (track, play"},
+      {"unknown track", "play t9\n", "line 3: expected a track defined on an earlier track line; "
+                                     "there is no track \"t9\""},
+      {"track used before its line", "play t3\ntrack t3 name=x\n", "line 3:"},
+      {"play without track", "play\n", "line 3: expected one track's short name after \"play\""},
+      {"change with two tracks", "change t1 t2\n", "line 3: expected one track's short name"},
+      {"duplicate track", "screenshot a\ntrack t1 name=y\n",
+       "line 4: expected a new short name: track \"t1\" is already on line 1"},
+      {"track without id", "track name=x\n", "line 3: expected a track's short name"},
+      {"track without name", "track t3 artist=x\n", "line 3: expected name=\"...\""},
+      {"track bad key", "track t3 name=x colour=red\n",
+       "line 3: expected name=, artist=, album= or cover=, not \"colour=\""},
+      {"track bare word", "track t3 name=x loud\n", "line 3: expected key=value"},
+      {"empty cover", "track t3 name=x cover=\n", "line 3: expected a file name after cover="},
+      {"open quote", "track t3 name=\"Blue\n", "line 3: expected a closing double quote"},
+      {"pause with argument", "pause now\n", "line 3: expected nothing after \"pause\""},
+      {"press unknown button", "press Stop\n", "line 3: expected a button after \"press\""},
+      {"press nothing", "press\n", "line 3: expected a button"},
+      {"shuffle maybe", "shuffle maybe\n", "line 3: expected on or off after \"shuffle\""},
+      {"repeat twice", "repeat twice\n", "line 3: expected off, all or one after \"repeat\""},
+      {"wait negative", "wait -5\n", "line 3: expected a time in milliseconds"},
+      {"wait word", "wait soon\n", "line 3: expected a time in milliseconds"},
+      {"wait too long", "wait 600001\n", "line 3: expected a time in milliseconds"},
+      {"wait with unit", "wait 10ms\n", "line 3: expected a time in milliseconds"},
+      {"screenshot no name", "screenshot\n", "line 3: expected a picture name"},
+      {"screenshot path name", "screenshot ../up\n", "line 3: expected a picture name"},
+      {"screenshot unknown word", "screenshot up later\n",
+       "line 3: expected mid-fade or caption=\"...\" after the picture name, not \"later\""},
+      {"screenshot twice mid-fade", "screenshot up mid-fade mid-fade\n",
+       "line 3: expected mid-fade or caption"},
+      {"duplicate picture", "screenshot up\nvisualizer up 1 2\n",
+       "line 4: expected a new picture name: \"up\" is already taken on line 3"},
+      {"visualizer one level", "visualizer v 10\n", "line 3: expected two levels from 0 to 127"},
+      {"visualizer level too high", "visualizer v 128 0\n", "line 3: expected two levels"},
+      {"visualizer extra", "visualizer v 1 2 3\n", "line 3: expected caption=\"...\" after the two"},
+      {"nothing to picture", "play t1\nwait 10\n",
+       "line 5: expected at least one screenshot or visualizer line"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    s.tracks.resize(7);
+    std::string error;
+    EXPECT_FALSE(ParseScenario(std::string(kTracks) + c.text, s, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    EXPECT_EQ(s.tracks.size(), 7u) << "a failed parse leaves the scenario as it was";
+  }
+}
+
+TEST(ScenarioErrors, EmptyFileAsksForAPicture) {
+  Scenario s;
+  std::string error;
+  EXPECT_FALSE(ParseScenario("", s, error));
+  EXPECT_EQ(error, "line 1: expected at least one screenshot or visualizer line before the end "
+                   "of the file");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "skin_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using skin::Box;
+using skin::Description;
+using skin::Finding;
+
+// A small sound skin: a 100 x 40 popup, its sprites to the right of it in a 160 x 40 bitmap.
+Description SoundSkin() {
+  Description d;
+  d.popupWidth = 100;
+  d.popupHeight = 40;
+  d.bitmapFound = true;
+  d.bitmapWidth = 160;
+  d.bitmapHeight = 40;
+  d.boxes[skin::kTitle] = {40, 2, 98, 14};
+  d.boxes[skin::kArtist] = {40, 14, 98, 26};
+  d.boxes[skin::kAlbum] = {40, 26, 98, 38};
+  d.boxes[skin::kArtwork] = {2, 2, 38, 38};
+  d.boxes[skin::kPrevBtn] = {0, 30, 10, 40};
+  d.boxes[skin::kPlayPauseBtn] = {10, 30, 20, 40};
+  d.boxes[skin::kNextBtn] = {20, 30, 30, 40};
+  d.boxes[skin::kRandomBtn] = {30, 30, 40, 40};
+  d.boxes[skin::kRepeatBtn] = {90, 0, 100, 10};
+  d.boxes[skin::kPlayPausePause] = {100, 0, 0, 0};
+  d.boxes[skin::kRandomOn] = {110, 0, 0, 0};
+  d.boxes[skin::kRepeatAll] = {120, 0, 0, 0};
+  d.boxes[skin::kRepeatOne] = {150, 30, 0, 0};  // exactly at the bitmap's corner
+  return d;
+}
+
+std::string Problems(const std::vector<Finding>& findings) {
+  std::string all;
+  for (const Finding& f : findings)
+    if (f.problem) all += f.text + "\n";
+  return all;
+}
+
+TEST(SkinCheck, SoundSkinHasNoProblem) {
+  std::vector<Finding> findings = skin::CheckSkin(SoundSkin());
+  EXPECT_EQ(Problems(findings), "");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_NE(findings[0].text.find("Artwork (left 2, top 2, right 38, bottom 38) is 36 x 36 "
+                                  "pixels; the cover is always 75 x 75, so the cover is cut off"),
+            std::string::npos)
+      << findings[0].text;
+}
+
+struct Mistake {
+  const char* name;
+  std::function<void(Description&)> make;
+  bool problem;
+  const char* says;
+};
+
+TEST(SkinCheck, EachMistakeIsToldInPlainWords) {
+  const Mistake cases[] = {
+      {"missing bitmap", [](Description& d) { d.bitmapFound = false; d.bgImage = "skin2.bmp"; },
+       true, "The skin bitmap \"skin2.bmp\" (BgImage) was not found"},
+      {"bitmap narrower than popup", [](Description& d) { d.bitmapWidth = 99; }, true,
+       "The skin bitmap \"bg.bmp\" is 99 x 40 pixels, smaller than the 100 x 40 popup"},
+      {"bitmap lower than popup", [](Description& d) { d.bitmapHeight = 39; }, true,
+       "is 160 x 39 pixels, smaller than the 100 x 40 popup"},
+      {"zero popup", [](Description& d) { d.popupHeight = 0; }, true,
+       "The popup is 100 x 0 pixels"},
+      {"title past the right edge", [](Description& d) { d.boxes[skin::kTitle].right = 101; },
+       true, "Title (left 40, top 2, right 101, bottom 14) lies partly outside the 100 x 40 popup "
+             "(past its right edge)"},
+      {"album past bottom and left",
+       [](Description& d) { d.boxes[skin::kAlbum] = {-1, 30, 50, 41}; }, true,
+       "past its left and bottom edge"},
+      {"artist above the top", [](Description& d) { d.boxes[skin::kArtist].top = -3; }, true,
+       "Artist (left 40, top -3, right 98, bottom 26) lies partly outside"},
+      {"button outside cannot be pressed",
+       [](Description& d) { d.boxes[skin::kRepeatBtn] = {95, 0, 105, 10}; }, true,
+       "past its right edge): that part will not be seen and cannot be pressed"},
+      {"inverted box", [](Description& d) { d.boxes[skin::kNextBtn] = {30, 30, 20, 40}; }, true,
+       "NextBtn (left 30, top 30, right 20, bottom 40) is empty"},
+      {"box left out", [](Description& d) { d.boxes[skin::kPrevBtn] = {}; }, false,
+       "PrevBtn is left out (all four values 0): the button will not be shown and cannot be "
+       "pressed"},
+      {"text box left out", [](Description& d) { d.boxes[skin::kAlbum] = {}; }, false,
+       "Album is left out (all four values 0): the album line will not be shown."},
+      {"artwork larger than the cover",
+       [](Description& d) { d.boxes[skin::kArtwork] = {0, 0, 80, 40}; }, false,
+       "is 80 x 40 pixels; the cover is always 75 x 75, so the skin shows beside it"},
+      {"pause sprite past the right",
+       [](Description& d) { d.boxes[skin::kPlayPausePause].left = 151; }, true,
+       "The sprite at PlayPausePause.left 151, PlayPausePause.top 0 is as large as PlayPauseBtn "
+       "(10 x 10), so it would reach to x 161, y 10, outside the 160 x 40 skin bitmap."},
+      {"repeat-one sprite past the bottom",
+       [](Description& d) { d.boxes[skin::kRepeatOne].top = 31; }, true,
+       "The sprite at RepeatOne.left 150, RepeatOne.top 31 is as large as RepeatBtn"},
+      {"negative sprite origin", [](Description& d) { d.boxes[skin::kRandomOn].left = -1; }, true,
+       "The sprite at RandomOn.left -1"},
+      {"repeat-all sprite of a larger button",
+       [](Description& d) { d.boxes[skin::kRepeatBtn] = {59, 0, 100, 30}; }, true,
+       "The sprite at RepeatAll.left 120, RepeatAll.top 0 is as large as RepeatBtn (41 x 30), so "
+       "it would reach to x 161, y 30"},
+      {"overlapping buttons",
+       [](Description& d) { d.boxes[skin::kPlayPauseBtn].left = 9; }, true,
+       "PrevBtn (left 0, top 30, right 10, bottom 40) and PlayPauseBtn (left 9, top 30, right "
+       "20, bottom 40) overlap: a press where they meet goes to PrevBtn."},
+      {"buttons far apart in the list overlap",
+       [](Description& d) { d.boxes[skin::kRepeatBtn] = {0, 30, 5, 35}; }, true,
+       "PrevBtn (left 0, top 30, right 10, bottom 40) and RepeatBtn"},
+  };
+  for (const Mistake& c : cases) {
+    SCOPED_TRACE(c.name);
+    Description d = SoundSkin();
+    c.make(d);
+    std::vector<Finding> findings = skin::CheckSkin(d);
+    bool found = false;
+    for (const Finding& f : findings)
+      if (f.text.find(c.says) != std::string::npos) {
+        found = true;
+        EXPECT_EQ(f.problem, c.problem) << f.text;
+      }
+    EXPECT_TRUE(found) << "findings:\n" << Problems(findings);
+    if (!c.problem) EXPECT_EQ(Problems(findings), "") << "a note must not come with a problem";
+  }
+}
+
+TEST(SkinCheck, SpritesAreNotCheckedWithoutABitmap) {
+  Description d = SoundSkin();
+  d.bitmapFound = false;
+  d.boxes[skin::kRandomOn].left = 500;
+  std::vector<Finding> findings = skin::CheckSkin(d);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(findings[0].text.find("was not found"), std::string::npos);
+  for (const Finding& f : findings) EXPECT_EQ(f.text.find("sprite"), std::string::npos) << f.text;
+}
+
+TEST(SkinCheck, ButtonsThatOnlyTouchDoNotOverlap) {
+  Description d = SoundSkin();  // PrevBtn ends at x 10 where PlayPauseBtn begins
+  for (const Finding& f : skin::CheckSkin(d))
+    EXPECT_EQ(f.text.find("overlap"), std::string::npos) << f.text;
+}
+
+TEST(SkinCheck, ProblemsComeBeforeNotes) {
+  Description d = SoundSkin();
+  d.boxes[skin::kTitle] = {};                  // a note
+  d.boxes[skin::kRepeatBtn].right = 120;       // a problem found later
+  std::vector<Finding> findings = skin::CheckSkin(d);
+  ASSERT_GE(findings.size(), 2u);
+  EXPECT_TRUE(findings.front().problem);
+  EXPECT_FALSE(findings.back().problem);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The preview host's scenario file: what to play to the plug-in, one command a line.
+//
+//   # a comment; blank lines are skipped
+//   track t1 name="Blue Hour" artist="Mira Vale" album="Night Lines" cover=covers/blue.jpg
+//   play t1            start playing a track (new cover)
+//   change t2          the player moves to another track without a new start
+//   pause | resume | stop
+//   press NextBtn      PrevBtn, PlayPauseBtn, NextBtn, RandomBtn or RepeatBtn
+//   shuffle on         the player's shuffle: on or off
+//   repeat all         the player's repeat: off, all or one
+//   wait 3500          milliseconds, while the popup's timer runs
+//   screenshot up caption="After the fade-in"
+//   screenshot fading mid-fade   taken halfway through the next fade
+//   visualizer loud 120 40       the visualizer area with these channel levels (0 to 127)
+//
+// A track without cover= has no artwork. Values with spaces go in double quotes; \" and \\
+// stand for a quote and a backslash inside them.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+struct Track {
+  std::string id;
+  std::string name;
+  std::string artist;
+  std::string album;
+  std::string cover;  // a file path as written, empty for none
+  int line = 0;
+};
+
+enum Op { kPlay, kChange, kPause, kResume, kStop, kPress, kShuffle, kRepeat, kWait,
+          kScreenshot, kVisualizer };
+
+enum Button { kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn };
+enum Repeat { kRepeatOff, kRepeatAll, kRepeatOne };
+
+struct Step {
+  Op op = kPlay;
+  int line = 0;
+  int track = -1;       // play, change: index into Scenario::tracks
+  Button button = kPrevBtn;
+  int value = 0;        // shuffle 0/1, repeat code, wait ms, first visualizer level
+  int value2 = 0;       // second visualizer level
+  bool midFade = false; // screenshot during the next fade
+  std::string name;     // screenshot and visualizer: the picture's file name, without ".png"
+  std::string caption;  // screenshot and visualizer: words for the contact sheet
+};
+
+struct Scenario {
+  std::vector<Track> tracks;
+  std::vector<Step> steps;
+};
+
+const char* ButtonName(Button button);  // "PrevBtn" ...
+
+// Reads a whole scenario file. On the first mistake: false, and `error` says on which line
+// and what was expected there ("line 4: ...").
+bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
+
+}  // namespace scenario

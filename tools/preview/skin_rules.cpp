@@ -1,0 +1,164 @@
+#include "skin_rules.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace skin {
+namespace {
+
+const char* const kNames[kMemberCount] = {
+    "Title",   "Artist",       "Album",          "Artwork", "PrevBtn",
+    "PlayPauseBtn", "PlayPausePause", "NextBtn", "RandomBtn", "RandomOn",
+    "RepeatBtn", "RepeatAll",  "RepeatOne"};
+
+const Member kButtons[] = {kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn};
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+std::string Describe(Member member, const Box& box) {
+  return Format("%s (left %d, top %d, right %d, bottom %d)", MemberName(member), box.left,
+                box.top, box.right, box.bottom);
+}
+
+bool AllZero(const Box& box) {
+  return box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0;
+}
+
+// What a box that does not fit the popup leaves out, named by the edges it crosses.
+std::string EdgesCrossed(const Box& box, int width, int height) {
+  std::string edges;
+  auto add = [&edges](const char* edge) {
+    if (!edges.empty()) edges += " and ";
+    edges += edge;
+  };
+  if (box.left < 0) add("left");
+  if (box.top < 0) add("top");
+  if (box.right > width) add("right");
+  if (box.bottom > height) add("bottom");
+  return edges;
+}
+
+const char* WhatItHolds(Member member) {
+  switch (member) {
+    case kTitle: return "the title line";
+    case kArtist: return "the artist line";
+    case kAlbum: return "the album line";
+    case kArtwork: return "the cover";
+    default: return "the button";
+  }
+}
+
+void CheckBox(const Description& skin, Member member, std::vector<Finding>& out) {
+  const Box& box = skin.boxes[member];
+  if (AllZero(box)) {
+    out.push_back({false, Format("%s is left out (all four values 0): %s will not be shown%s.",
+                                 MemberName(member), WhatItHolds(member),
+                                 member >= kPrevBtn ? " and cannot be pressed" : "")});
+    return;
+  }
+  if (box.Width() <= 0 || box.Height() <= 0) {
+    out.push_back({true, Format("%s is empty: right must be greater than left and bottom greater "
+                                "than top, so %s will not be shown.",
+                                Describe(member, box).c_str(), WhatItHolds(member))});
+    return;
+  }
+  std::string edges = EdgesCrossed(box, skin.popupWidth, skin.popupHeight);
+  if (!edges.empty())
+    out.push_back({true, Format("%s lies partly outside the %d x %d popup (past its %s edge): "
+                                "that part will not be seen%s.",
+                                Describe(member, box).c_str(), skin.popupWidth,
+                                skin.popupHeight, edges.c_str(),
+                                member >= kPrevBtn ? " and cannot be pressed" : "")});
+  if (member == kArtwork && (box.Width() != kCoverSize || box.Height() != kCoverSize))
+    out.push_back({false, Format("%s is %d x %d pixels; the cover is always %d x %d, so %s.",
+                                 Describe(member, box).c_str(), box.Width(), box.Height(),
+                                 kCoverSize, kCoverSize,
+                                 box.Width() > kCoverSize || box.Height() > kCoverSize
+                                     ? "the skin shows beside it"
+                                     : "the cover is cut off")});
+}
+
+void CheckSprite(const Description& skin, Member sprite, std::vector<Finding>& out) {
+  Member button = ButtonOfSprite(sprite);
+  const Box& place = skin.boxes[button];
+  const Box& origin = skin.boxes[sprite];
+  if (place.Width() <= 0 || place.Height() <= 0) return;  // nothing is copied
+  int right = origin.left + place.Width();
+  int bottom = origin.top + place.Height();
+  if (origin.left >= 0 && origin.top >= 0 && right <= skin.bitmapWidth &&
+      bottom <= skin.bitmapHeight)
+    return;
+  out.push_back({true, Format("The sprite at %s.left %d, %s.top %d is as large as %s (%d x %d), "
+                              "so it would reach to x %d, y %d, outside the %d x %d skin bitmap.",
+                              MemberName(sprite), origin.left, MemberName(sprite), origin.top,
+                              MemberName(button), place.Width(), place.Height(), right, bottom,
+                              skin.bitmapWidth, skin.bitmapHeight)});
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+const char* MemberName(Member member) { return kNames[member]; }
+
+bool IsSpriteOrigin(Member member) {
+  return member == kPlayPausePause || member == kRandomOn || member == kRepeatAll ||
+         member == kRepeatOne;
+}
+
+Member ButtonOfSprite(Member sprite) {
+  switch (sprite) {
+    case kPlayPausePause: return kPlayPauseBtn;
+    case kRandomOn: return kRandomBtn;
+    default: return kRepeatBtn;
+  }
+}
+
+std::vector<Finding> CheckSkin(const Description& skin) {
+  std::vector<Finding> all;
+  if (skin.popupWidth <= 0 || skin.popupHeight <= 0)
+    all.push_back({true, Format("The popup is %d x %d pixels: PopupWindow.width and "
+                                "PopupWindow.height must both be above 0.",
+                                skin.popupWidth, skin.popupHeight)});
+  if (!skin.bitmapFound)
+    all.push_back({true, Format("The skin bitmap \"%s\" (BgImage) was not found or is not a "
+                                "Windows bitmap: the popup will have no background.",
+                                skin.bgImage.c_str())});
+  else if (skin.bitmapWidth < skin.popupWidth || skin.bitmapHeight < skin.popupHeight)
+    all.push_back({true, Format("The skin bitmap \"%s\" is %d x %d pixels, smaller than the "
+                                "%d x %d popup, whose background is copied from its top-left "
+                                "corner: the rest of the popup stays black.",
+                                skin.bgImage.c_str(), skin.bitmapWidth, skin.bitmapHeight,
+                                skin.popupWidth, skin.popupHeight)});
+  for (int m = 0; m < kMemberCount; ++m)
+    if (!IsSpriteOrigin(Member(m))) CheckBox(skin, Member(m), all);
+  if (skin.bitmapFound)
+    for (int m = 0; m < kMemberCount; ++m)
+      if (IsSpriteOrigin(Member(m))) CheckSprite(skin, Member(m), all);
+  for (size_t i = 0; i < sizeof kButtons / sizeof kButtons[0]; ++i)
+    for (size_t j = i + 1; j < sizeof kButtons / sizeof kButtons[0]; ++j) {
+      const Box& a = skin.boxes[kButtons[i]];
+      const Box& b = skin.boxes[kButtons[j]];
+      if (a.Width() > 0 && a.Height() > 0 && b.Width() > 0 && b.Height() > 0 && Overlap(a, b))
+        all.push_back({true, Format("%s and %s overlap: a press where they meet goes to %s.",
+                                    Describe(kButtons[i], a).c_str(),
+                                    Describe(kButtons[j], b).c_str(), MemberName(kButtons[i]))});
+    }
+  std::vector<Finding> sorted;
+  for (bool problem : {true, false})
+    for (const Finding& f : all)
+      if (f.problem == problem) sorted.push_back(f);
+  return sorted;
+}
+
+}  // namespace skin

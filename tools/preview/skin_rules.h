@@ -1,0 +1,51 @@
+// What a skin is made of, as the plug-in reads it from "Lyrafen.ini" and the skin bitmap, and
+// the checks the preview host runs on it so that a skin author learns, in plain words, what
+// the popup will get wrong.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace skin {
+
+struct Box {  // popup client pixels, right and bottom exclusive, as a Win32 RECT
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+// The thirteen rectangles of the skin section, in the order the plug-in reads them.
+enum Member {
+  kTitle, kArtist, kAlbum, kArtwork,
+  kPrevBtn, kPlayPauseBtn, kPlayPausePause, kNextBtn,
+  kRandomBtn, kRandomOn, kRepeatBtn, kRepeatAll, kRepeatOne,
+  kMemberCount
+};
+const char* MemberName(Member member);  // the key prefix: "Title", "PlayPauseBtn" ...
+bool IsSpriteOrigin(Member member);     // PlayPausePause, RandomOn, RepeatAll, RepeatOne
+Member ButtonOfSprite(Member sprite);   // the button whose rectangle a sprite is copied onto
+
+constexpr int kCoverSize = 75;  // the bridge always makes a 75 x 75 cover
+
+struct Description {
+  int popupWidth = 225;
+  int popupHeight = 85;
+  std::string bgImage = "bg.bmp";
+  Box boxes[kMemberCount];
+  bool bitmapFound = false;
+  int bitmapWidth = 0;
+  int bitmapHeight = 0;
+};
+
+struct Finding {
+  bool problem;  // true: the popup will look or work wrong; false: worth knowing
+  std::string text;
+};
+
+// Every mistake found, problems first in the order the checks run: the bitmap, then each
+// rectangle, then the sprites, then the buttons that overlap.
+std::vector<Finding> CheckSkin(const Description& skin);
+
+}  // namespace skin
