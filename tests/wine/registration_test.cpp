@@ -1,0 +1,104 @@
+// The plug-in's entry as iTunes meets it: the registration it sends on "init", byte for byte,
+// and the entry's answers to every other code.
+#include <windows.h>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "host_double.h"
+#include "window_probe.h"
+
+namespace {
+
+class Registration : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
+    ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
+  }
+  void TearDown() override {
+    if (host.reference) host.HandlerCleanup();
+    host.Unload();
+  }
+  hostdouble::Host host;
+};
+
+template <class T>
+T At(const uint8_t* bytes, size_t offset) {
+  T value;
+  memcpy(&value, bytes + offset, sizeof value);
+  return value;
+}
+
+TEST_F(Registration, SendsTheVisualPluginEnvelopeByteForByte) {
+  ASSERT_EQ(host.EntryInit(), 0);
+  ASSERT_EQ(host.registrations, 1);
+  EXPECT_EQ(host.lastCode, 0x72766973u);  // "rvis"
+  EXPECT_EQ(host.lastCookie, &host);
+  const host::Envelope& envelope = host.lastEnvelope;
+  EXPECT_EQ(envelope.majorVersion, 10u);
+  EXPECT_EQ(envelope.minorVersion, 5u);
+  EXPECT_EQ(envelope.size, 124u);
+
+  const uint8_t* body = reinterpret_cast<const uint8_t*>(&envelope.body);
+  const char name[] = "Lyrafen - lyrafen.org";
+  const size_t length = sizeof name - 1;
+  EXPECT_EQ(body[0], length);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(body + 1), length), name);
+  for (size_t n = 1 + length; n < 64; ++n) EXPECT_EQ(body[n], 0) << "name byte " << n;
+  EXPECT_EQ(At<uint32_t>(body, 64), 0x28u);
+  EXPECT_EQ(At<uint32_t>(body, 68), 0x3F3F3F3Fu);
+  EXPECT_EQ(body[72], 1);
+  EXPECT_EQ(body[73], 0);
+  EXPECT_EQ(body[74], 0x80);
+  EXPECT_EQ(body[75], 0);
+  // The handler is one the host may call: it answers its own "init".
+  EXPECT_NE(host.handler, nullptr);
+  EXPECT_EQ(At<uint32_t>(body, 80), 0u);
+  EXPECT_EQ(At<uint32_t>(body, 84), 0xFFFFFFFFu);
+  EXPECT_EQ(At<uint32_t>(body, 88), 2u);
+  EXPECT_EQ(At<uint32_t>(body, 92), 2u);
+  EXPECT_EQ(At<uint16_t>(body, 96), 64);
+  EXPECT_EQ(At<uint16_t>(body, 98), 64);
+  EXPECT_EQ(At<uint16_t>(body, 100), 32767);
+  EXPECT_EQ(At<uint16_t>(body, 102), 32767);
+  for (size_t n = 104; n < 112; ++n) EXPECT_EQ(body[n], 0) << "body byte " << n;
+}
+
+TEST_F(Registration, TheRegisteredHandlerStartsThePlugin) {
+  ASSERT_EQ(host.EntryInit(), 0);
+  ASSERT_EQ(host.HandlerInit(), 0);
+  EXPECT_NE(host.reference, nullptr);
+  EXPECT_EQ(host.HandlerCleanup(), 0);
+}
+
+TEST_F(Registration, PassesTheHostsStatusOnUnchanged) {
+  for (int32_t status : {-50, 1, -108}) {
+    SCOPED_TRACE(status);
+    host.callbackStatus = status;
+    EXPECT_EQ(host.EntryInit(), status);
+  }
+  EXPECT_EQ(host.registrations, 3);  // one envelope per "init", no retry
+}
+
+TEST_F(Registration, CleanupAnswersZeroWithOrWithoutInit) {
+  EXPECT_EQ(host.EntryCleanup(), 0);
+  EXPECT_EQ(host.registrations, 0);
+  ASSERT_EQ(host.EntryInit(), 0);
+  EXPECT_EQ(host.EntryCleanup(), 0);
+  EXPECT_EQ(host.registrations, 1);
+}
+
+TEST_F(Registration, AnyOtherCodeIsNotImplementedAndSendsNothing) {
+  const char* codes[] = {"vply", "rvis", "show", "INIT", "clr\0", "\0\0\0\0"};
+  for (const char* code : codes) {
+    SCOPED_TRACE(code);
+    uint32_t packed = uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                      uint32_t(uint8_t(code[2])) << 8 | uint8_t(code[3]);
+    EXPECT_EQ(host.Entry(packed, nullptr), -4);
+  }
+  EXPECT_EQ(host.registrations, 0);
+}
+
+}  // namespace

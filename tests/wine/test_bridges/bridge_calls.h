@@ -1,0 +1,21 @@
+// What the test bridges count: every call of each of their exports, and what the plug-in
+// passed or is to be answered. A test reads it through the bridge's own "BridgeCalls" export,
+// from the same loaded module as the plug-in uses.
+#pragma once
+#include <cstdint>
+
+struct BridgeCalls {
+  int initialize;
+  int release;
+  int getArtwork;
+  int nextTrack;
+  int playPause;
+  int previousTrack;
+  int random;
+  int repeat;
+  int getState;
+  int32_t lastArtworkWidth;
+  int32_t state;  // what GetState answers
+};
+
+typedef BridgeCalls*(__cdecl* BridgeCallsFn)();
