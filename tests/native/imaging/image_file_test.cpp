@@ -1,0 +1,156 @@
+#include "image_file.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bmp_builder.h"
+#include "gif_builder.h"
+#include "png_builder.h"
+
+namespace {
+
+using imaging::Format;
+using imaging::Image;
+using imaging::LoadPictureBytes;
+using imaging::LoadPictureFile;
+
+std::vector<uint8_t> SmallBmp() {
+  imaging_test::BmpSpec s;
+  s.width = 2;
+  s.pixels = {1, 2, 3, 4, 5, 6, 0, 0};
+  return imaging_test::BuildBmp(s);
+}
+
+std::vector<uint8_t> SmallGif() {
+  imaging_test::GifSpec s;
+  s.width = 3;
+  s.pixels = {0, 1, 2};
+  return imaging_test::BuildGif(s);
+}
+
+std::vector<uint8_t> SmallPng() {
+  imaging_test::PngSpec s;
+  s.width = 4;
+  s.samples.assign(12, 9);
+  return imaging_test::WritePng(s);
+}
+
+std::vector<uint8_t> SmallJpeg() {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr errors{};
+  c.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = 5;
+  c.image_height = 1;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  unsigned char row[15] = {};
+  JSAMPROW rows[1] = {row};
+  jpeg_write_scanlines(&c, rows, 1);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> file(buffer, buffer + size);
+  free(buffer);
+  return file;
+}
+
+std::string WriteTemp(const char* name, const std::vector<uint8_t>& bytes) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+TEST(LoadPicture, EveryKindLoadsWhateverFormatWasRequested) {
+  struct Kind {
+    const char* name;
+    std::vector<uint8_t> file;
+    int32_t width;
+  };
+  const Kind kinds[] = {{"BMP", SmallBmp(), 2},
+                        {"GIF", SmallGif(), 3},
+                        {"PNG", SmallPng(), 4},
+                        {"JPEG", SmallJpeg(), 5}};
+  for (const Kind& kind : kinds) {
+    const std::string path = WriteTemp("load_picture_kind", kind.file);
+    for (Format requested : {Format::Bmp, Format::Gif, Format::Jpeg, Format::Png}) {
+      SCOPED_TRACE(std::string(kind.name) + " requested as " +
+                   std::to_string(int(requested)));
+      Image image;
+      ASSERT_TRUE(LoadPictureFile(path.c_str(), requested, image));
+      EXPECT_EQ(image.width, kind.width);
+      EXPECT_EQ(image.height, 1);
+    }
+    std::remove(path.c_str());
+  }
+}
+
+TEST(LoadPicture, FileNoDecoderReadsLeavesTheImageAsItWas) {
+  Image image;
+  const std::vector<uint8_t> gif = SmallGif();
+  ASSERT_TRUE(LoadPictureBytes(gif.data(), gif.size(), Format::Gif, image));
+  const std::vector<uint8_t> heldPixels = image.pixels;
+
+  std::vector<uint8_t> png = SmallPng();
+  png[png.size() - 20] ^= 0xFF;  // a broken PNG is no other format either
+  std::vector<uint8_t> cutBmp = SmallBmp();
+  cutBmp.resize(cutBmp.size() - 3);
+  const std::vector<std::vector<uint8_t>> unreadable = {
+      {}, {'B', 'M'}, std::vector<uint8_t>(300, 0xAB), png, cutBmp};
+  for (size_t i = 0; i < unreadable.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    const std::string path = WriteTemp("load_picture_unreadable", unreadable[i]);
+    EXPECT_FALSE(LoadPictureFile(path.c_str(), Format::Jpeg, image));
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.pixels, heldPixels);
+    std::remove(path.c_str());
+  }
+  EXPECT_FALSE(LoadPictureFile((::testing::TempDir() + "no-such-cover.tmp").c_str(),
+                               Format::Jpeg, image));
+  EXPECT_EQ(image.width, 3);
+}
+
+TEST(LoadPicture, UnknownRequestedFormatStillFallsBack) {
+  Image image;
+  const std::vector<uint8_t> png = SmallPng();
+  EXPECT_TRUE(LoadPictureBytes(png.data(), png.size(), Format(0), image));
+  EXPECT_EQ(image.width, 4);
+}
+
+TEST(ReadPictureFile, ReadsTheWholeFileUpToTheCap) {
+  std::vector<uint8_t> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31 + i / 256);
+  const std::string path = WriteTemp("read_picture_file", bytes);
+  std::vector<uint8_t> read;
+  ASSERT_TRUE(imaging::ReadPictureFile(path.c_str(), read));
+  EXPECT_EQ(read, bytes);
+
+  namespace fs = std::filesystem;
+  fs::resize_file(path, imaging::kMaxPictureFileSize);  // sparse: cheap to make
+  ASSERT_TRUE(imaging::ReadPictureFile(path.c_str(), read));
+  EXPECT_EQ(read.size(), imaging::kMaxPictureFileSize);
+  fs::resize_file(path, imaging::kMaxPictureFileSize + 1);
+  EXPECT_FALSE(imaging::ReadPictureFile(path.c_str(), read));
+  std::remove(path.c_str());
+}
+
+TEST(ReadPictureFile, FileOverTheCapIsNotLoadedEvenIfItStartsAsAPicture) {
+  const std::string path = WriteTemp("load_picture_huge", SmallBmp());
+  std::filesystem::resize_file(path, imaging::kMaxPictureFileSize + 1);
+  Image image;
+  EXPECT_FALSE(LoadPictureFile(path.c_str(), Format::Bmp, image));
+  EXPECT_FALSE(image.IsValid());
+  std::remove(path.c_str());
+}
+
+}  // namespace
