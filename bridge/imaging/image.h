@@ -2,7 +2,10 @@
 //
 // An Image holds a device-independent picture as Windows keeps one: rows stored bottom-up
 // (pixels[0 .. stride) is the bottom row), each row padded with zero bytes to a multiple
-// of 4 bytes. Pixels are 24-bit blue-green-red, or 1-, 4- or 8-bit indexes into `palette`.
+// of 4 bytes. Pixels are 24-bit blue-green-red, or 1-, 4- or 8-bit indexes into `palette`
+// (most significant bits first; unused low bits of a row's last byte are zero). A decoded
+// colour-table picture has 1 to 2^depth table entries and every pixel names one of them:
+// the decoders refuse files whose pixels point past their table.
 // `alpha`, when not empty, is one byte per pixel, bottom-up, width bytes per row, no padding.
 // The Image owns all of it. A decoder that fails leaves the Image it was given unchanged.
 //
