@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cover_paths.h"
+#include "fake_player.h"
 #include "host_double.h"
 #include "pixel_probe.h"
 
@@ -183,6 +184,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 class PopupPaint : public testing::Test {
  protected:
   void TearDown() override {
+    fakeplayer::Uninstall();
     if (popup && popupProc) SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(popupProc));
     popupProc = nullptr;
     if (host.handler) {
@@ -401,6 +403,110 @@ TEST_F(PopupPaint, PressRepaintsWhileAPressIsPending) {
     SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(popupProc));
     popupProc = nullptr;
   }
+}
+
+// The player's values that make the bridge report a state word of 0 to 11.
+void SetPlayerState(fakeplayer::Player& player, int32_t word) {
+  player.state = word & 1;
+  player.shuffle = (word & 2) ? -1 : 0;
+  const int32_t songRepeatForCode[3] = {0, 2, 1};  // the player's 2 is "all", code 1
+  player.songRepeat = songRepeatForCode[word >> 2];
+}
+
+int StateQueries(const fakeplayer::Player& player) {
+  return player.CountCalls("PlayerState", fakeplayer::Kind::Get);
+}
+
+TEST_F(PopupPaint, StartUpPaintAsksThePlayerNothingAndDrawsNoLooks) {
+  fakeplayer::Player& player = fakeplayer::Install();
+  SetPlayerState(player, 7);  // playing, shuffle on, repeat all
+  Start();
+  EXPECT_EQ(StateQueries(player), 0);
+  ExpectPixels(Capture(), Expected(layout, {}), TextBoxes());
+  // Once the popup is ready, the same state shows its looks.
+  Repaint();
+  EXPECT_EQ(StateQueries(player), 1);
+  ExpectPixels(Capture(), Expected(layout, {false, true, true, false}), TextBoxes());
+}
+
+TEST_F(PopupPaint, EachStateWordShowsItsLooks) {
+  fakeplayer::Player& player = fakeplayer::Install();
+  Start();
+  for (int32_t word = 0; word <= 11; ++word) {
+    SCOPED_TRACE(testing::Message() << "state word " << word);
+    SetPlayerState(player, word);
+    int queries = StateQueries(player);
+    Repaint();
+    EXPECT_EQ(StateQueries(player), queries + 1) << "one query per paint";
+    int32_t code = word >> 2;
+    // Not playing as far as the popup knows: the play bit of the word brings no pause look.
+    Looks looks = {false, (word & 2) != 0, code == 1, code == 2};
+    ExpectPixels(Capture(), Expected(layout, looks), TextBoxes());
+  }
+}
+
+TEST_F(PopupPaint, EachButtonCallsItsBridgeFunctionOnPress) {
+  fakeplayer::Player& player = fakeplayer::Install();
+  Start();
+  struct {
+    const char* name;
+    RECT button;
+    const char* operation;
+    fakeplayer::Kind kind;
+  } buttons[] = {
+      {"previous", layout.prev, "PreviousTrack", fakeplayer::Kind::Method},
+      {"play/pause", layout.playPause, "PlayPause", fakeplayer::Kind::Method},
+      {"next", layout.next, "NextTrack", fakeplayer::Kind::Method},
+      {"shuffle", layout.random, "Shuffle", fakeplayer::Kind::Put},
+      {"repeat", layout.repeat, "SongRepeat", fakeplayer::Kind::Put},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    auto count = [&] { return player.CountCalls(b.operation, b.kind); };
+    int before = count();
+    const RECT& r = b.button;
+    SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left, r.top));
+    EXPECT_EQ(count(), before + 1) << "left press, top-left pixel";
+    SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.right - 1, r.bottom - 1));
+    EXPECT_EQ(count(), before + 2) << "right press, bottom-right pixel";
+    SendMessageA(popup, WM_LBUTTONUP, 0, MAKELPARAM(r.left, r.top));
+    SendMessageA(popup, WM_RBUTTONUP, 0, MAKELPARAM(r.left, r.top));
+    EXPECT_EQ(count(), before + 2) << "a release does nothing";
+    SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right, r.top));
+    SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left, r.bottom));
+    EXPECT_EQ(count(), before + 2) << "right and bottom edges are outside";
+  }
+  // Presses went to their own buttons only.
+  EXPECT_EQ(player.CountCalls("PreviousTrack", fakeplayer::Kind::Method), 2);
+  EXPECT_EQ(player.CountCalls("NextTrack", fakeplayer::Kind::Method), 2);
+}
+
+TEST_F(PopupPaint, OverlapGoesToTheEarlierButtonAndAnEmptyButtonIsNeverHit) {
+  layout.playPause = {115, 74, 140, 94};
+  layout.next = {130, 74, 160, 94};  // its left part lies under play/pause
+  layout.random = {0, 0, 0, 0};      // left out by the skin
+  fakeplayer::Player& player = fakeplayer::Install();
+  SetPlayerState(player, 2);  // shuffle on: the left-out button's look copies nothing
+  Start();
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(135, 80));
+  EXPECT_EQ(player.CountCalls("PlayPause", fakeplayer::Kind::Method), 1);
+  EXPECT_EQ(player.CountCalls("NextTrack", fakeplayer::Kind::Method), 0);
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(145, 80));
+  EXPECT_EQ(player.CountCalls("NextTrack", fakeplayer::Kind::Method), 1);
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+  EXPECT_EQ(player.CountCalls("Shuffle", fakeplayer::Kind::Put), 0);
+  ExpectPixels(Capture(), Expected(layout, {false, true, false, false}), TextBoxes());
+}
+
+TEST_F(PopupPaint, PressRepaintShowsTheStateThePlayerNowReports) {
+  fakeplayer::Player& player = fakeplayer::Install();
+  Start();
+  // The fake's Shuffle write lands in its state, so the repaint after the press reads it.
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
+  EXPECT_NE(player.shuffle, 0);
+  ExpectPixels(Capture(), Expected(layout, {false, true, false, false}), TextBoxes());
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.repeat.left, layout.repeat.top));
+  ExpectPixels(Capture(), Expected(layout, {false, true, true, false}), TextBoxes());
 }
 
 }  // namespace

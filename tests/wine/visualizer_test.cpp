@@ -54,16 +54,20 @@ host::RenderData LoudSecondChannel() {
 
 class Visualizer : public testing::Test {
  protected:
-  void SetUp() override {
+  // One area window for all tests: destroying a shown window costs Wine two seconds.
+  static void SetUpTestSuite() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = AreaProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "VisualizerArea";
-    RegisterClassA(&windowClass);  // fails harmlessly once registered
+    RegisterClassA(&windowClass);
     area = CreateWindowExA(0, "VisualizerArea", "area", WS_POPUP | WS_VISIBLE, 400, 300, 200, 150,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(area, nullptr);
     hostdouble::Pump(50);
+  }
+
+  void SetUp() override {
+    ASSERT_NE(area, nullptr);
     // The popup stays out of the way: no initial show.
     FILE* ini = fopen((hostdouble::PluginsFolder() + "Lyrafen.ini").c_str(), "w");
     ASSERT_NE(ini, nullptr);
@@ -80,7 +84,6 @@ class Visualizer : public testing::Test {
       host.EntryCleanup();
     }
     host.Unload();
-    if (area) DestroyWindow(area);
   }
 
   int32_t Show(const host::Rect& rect, uint32_t code = host::kShow) {
@@ -117,10 +120,12 @@ class Visualizer : public testing::Test {
     EXPECT_EQ(image.At(r.right - 1, r.bottom), kWhite);
   }
 
+  static HWND area;
   hostdouble::Host host;
-  HWND area = nullptr;
   const host::Rect rect = {10, 20, 110, 170};  // top, left, bottom, right
 };
+
+HWND Visualizer::area = nullptr;
 
 TEST_F(Visualizer, ShowFillsTheRectangleBlackBeforeAnyData) {
   PaintWhite();
