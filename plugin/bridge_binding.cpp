@@ -9,6 +9,9 @@ BridgeEntryPoints bridgeEntryPoints;
 
 void BindBridge() {
   BridgeEntryPoints& b = bridgeEntryPoints;
+  // A binding left by an earlier "init" without "clr " goes first: one reference at a time.
+  if (b.bridgeModule) FreeLibrary(b.bridgeModule);
+  b = BridgeEntryPoints{};
   // An empty path is one that did not fit: no bridge rather than a cut name.
   b.bridgeModule = bridgePath[0] ? LoadLibraryA(bridgePath) : nullptr;
   if (!b.bridgeModule) return;

@@ -87,6 +87,7 @@ void CreatePopup() {
   PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
                                 "Lyrafen", WS_POPUP, s.popupLeft, s.popupTop, s.popupWidth,
                                 s.popupHeight, nullptr, nullptr, pluginInstance, nullptr);
+  if (user32Module) FreeLibrary(user32Module);  // left by an earlier "init" without "clr "
   user32Module = LoadLibraryA("user32");
   layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
                                   GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
