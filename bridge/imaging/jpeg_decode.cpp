@@ -50,6 +50,8 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
+constexpr size_t kFileBufferSize = 64 * 1024;
+
 int32_t PixelsPerMeter(int unit, unsigned density) {
   if (unit == 1) return int32_t((uint64_t(density) * 10000 + 127) / 254);  // dots per inch
   if (unit == 2) return int32_t(density) * 100;                             // dots per cm
@@ -66,7 +68,34 @@ struct Decoder {
   std::vector<uint8_t> cmykRow;
   bool cmyk = false;
   bool created = false;
+  // Reading from a file: its buffer and how much has been read.
+  FILE* file = nullptr;
+  uint8_t fileBuffer[kFileBufferSize];
+  uint64_t fileBytesRead = 0;
 };
+
+boolean FillFromFile(j_decompress_ptr cinfo) {
+  Decoder* d = static_cast<Decoder*>(cinfo->client_data);
+  const size_t got = std::fread(d->fileBuffer, 1, kFileBufferSize, d->file);
+  if (got == 0) ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
+  d->fileBytesRead += got;
+  d->source.next_input_byte = d->fileBuffer;
+  d->source.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void SkipInFile(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  size_t left = size_t(count);
+  while (left > src->bytes_in_buffer) {
+    left -= src->bytes_in_buffer;
+    src->bytes_in_buffer = 0;
+    FillFromFile(cinfo);
+  }
+  src->next_input_byte += left;
+  src->bytes_in_buffer -= left;
+}
 
 // Blue, green and red from the stored (for Adobe files, inverted) CMYK values.
 void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, uint32_t width) {
@@ -91,9 +120,10 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, JpegRowSink& sink) 
   cinfo.mem->max_memory_to_use = kJpegMaxMemory;
   d.progress.progress_monitor = CheckScanCount;
   cinfo.progress = &d.progress;
+  cinfo.client_data = &d;
   d.source.init_source = InitSource;
-  d.source.fill_input_buffer = FillInputBuffer;
-  d.source.skip_input_data = SkipInputData;
+  d.source.fill_input_buffer = d.file ? FillFromFile : FillInputBuffer;
+  d.source.skip_input_data = d.file ? SkipInFile : SkipInputData;
   d.source.resync_to_restart = jpeg_resync_to_restart;
   d.source.term_source = TermSource;
   d.source.next_input_byte = data;
@@ -177,16 +207,30 @@ class PictureSink final : public JpegRowSink {
   bool RowDone(int32_t) override { return true; }
 };
 
+bool Decode(const uint8_t* data, size_t size, FILE* file, JpegRowSink& sink,
+            uint64_t& bytesRead) {
+  Decoder* d = new (std::nothrow) Decoder();
+  if (!d) return false;
+  d->file = file;
+  const bool decoded = RunDecode(*d, data, size, sink);
+  if (d->created) jpeg_destroy_decompress(&d->cinfo);
+  bytesRead = d->fileBytesRead;
+  delete d;
+  return decoded;
+}
+
 }  // namespace
 
 bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink) {
   if (!data) return false;
-  Decoder* d = new (std::nothrow) Decoder();
-  if (!d) return false;
-  const bool decoded = RunDecode(*d, data, size, sink);
-  if (d->created) jpeg_destroy_decompress(&d->cinfo);
-  delete d;
-  return decoded;
+  uint64_t unused = 0;
+  return Decode(data, size, nullptr, sink, unused);
+}
+
+bool DecodeJpegFileRows(FILE* file, JpegRowSink& sink, uint64_t& bytesRead) {
+  bytesRead = 0;
+  if (!file) return false;
+  return Decode(nullptr, 0, file, sink, bytesRead);
 }
 
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "image.h"
 
@@ -43,6 +44,11 @@ class JpegRowSink {
 // besides the decoder's own working memory, nothing here grows with the picture. False
 // when the bytes are not a decodable JPEG, the picture is too large, or the sink refused.
 bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink);
+
+// The same, reading the file through a buffer of its own instead of holding it whole.
+// Running out of bytes is a failure, as for bytes in memory. `bytesRead` counts what was
+// read from the file, up to where the decoding stopped.
+bool DecodeJpegFileRows(FILE* file, JpegRowSink& sink, uint64_t& bytesRead);
 
 // The decoder's bounds against hostile files: libjpeg's own memory, and the number of
 // scans a progressive file may have (a normal one has about ten).

@@ -1,6 +1,7 @@
 #include "resample.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace imaging {
@@ -34,6 +35,31 @@ void AreaAxis(int32_t sourceLength, float scale, std::vector<uint8_t>& first,
     first[size_t(i)] = uint8_t(x);
     const int64_t inside = end - start;
     weight[size_t(i)] = uint16_t(inside < kUnit ? inside : kUnit);
+  }
+}
+
+// The same weights seen from each destination index: the source indexes under it, at
+// least two since footprints are wider than a source pixel.
+void AreaSpans(const std::vector<uint8_t>& first, const std::vector<uint16_t>& weight,
+               ResampleStream& s) {
+  s.spanStart.assign(kSide, 0);
+  s.spanCount.assign(kSide, 0);
+  s.headWeight.assign(kSide, 0);
+  s.tailWeight.assign(kSide, 0);
+  for (size_t i = 0; i < first.size(); ++i) {
+    const int x = first[i];
+    if (s.spanCount[size_t(x)] == 0) {
+      s.spanStart[size_t(x)] = int32_t(i);
+      s.headWeight[size_t(x)] = weight[i];
+    }
+    ++s.spanCount[size_t(x)];
+    s.tailWeight[size_t(x)] = weight[i];
+    if (weight[i] < kUnit) {
+      // Cut by the edge: its rest opens the next footprint.
+      s.spanStart[size_t(x) + 1] = int32_t(i);
+      s.spanCount[size_t(x) + 1] = 1;
+      s.headWeight[size_t(x) + 1] = uint16_t(kUnit - weight[i]);
+    }
   }
 }
 
@@ -102,15 +128,24 @@ void SetIndex(Image& image, int32_t storedRow, int32_t column, uint8_t index) {
   }
 }
 
-// The first table entry nearest to a colour. Results are remembered in a small direct-
-// mapped cache keyed by the colour, so flat and repeated colours do not scan the table.
+// The first table entry nearest to a colour. A grey that the table holds is found at
+// once (grey pictures keep the grey ramp, and blends of greys are grey); other results
+// are remembered in a small direct-mapped cache keyed by the colour, so flat and
+// repeated colours do not scan the table again.
 class NearestEntry {
  public:
   explicit NearestEntry(const std::vector<RgbQuad>& palette) : palette_(palette) {
     for (uint32_t& key : keys_) key = kEmpty;
+    for (int16_t& index : firstGrey_) index = -1;
+    for (size_t i = palette.size() < 256 ? palette.size() : 256; i-- > 0;) {
+      const RgbQuad& e = palette[i];
+      if (e.blue == e.green && e.green == e.red) firstGrey_[e.blue] = int16_t(i);
+    }
   }
 
   uint8_t Find(uint8_t blue, uint8_t green, uint8_t red) {
+    // An entry of the very colour is at distance 0: the first such entry is the answer.
+    if (blue == green && green == red && firstGrey_[blue] >= 0) return uint8_t(firstGrey_[blue]);
     const uint32_t colour = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16;
     const uint32_t slot = ((colour * 2654435761u) >> 20) & (kSlots - 1);
     if (keys_[slot] == colour) return values_[slot];
@@ -137,27 +172,53 @@ class NearestEntry {
   const std::vector<RgbQuad>& palette_;
   uint32_t keys_[kSlots];
   uint8_t values_[kSlots];
+  int16_t firstGrey_[256];
 };
+
+// The blue, green and red sums of `count` 24-bit pixels. The bulk goes eight pixels (three
+// 64-bit words) at a time, each word's bytes added in 16-bit lanes: the footprints are at
+// most 875 pixels wide, far below a lane's overflow (257 words).
+void SumPixels(const uint8_t* p, int32_t count, uint32_t* bgr) {
+  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+  uint64_t even[3] = {0, 0, 0}, odd[3] = {0, 0, 0};
+  int32_t k = 0;
+  for (; k + 8 <= count; k += 8, p += 24) {
+    for (int w = 0; w < 3; ++w) {
+      uint64_t word;
+      std::memcpy(&word, p + 8 * w, 8);
+      even[w] += word & kLow;
+      odd[w] += (word >> 8) & kLow;
+    }
+  }
+  bgr[0] = bgr[1] = bgr[2] = 0;
+  // Lane l of word w holds byte 8w + 2l (even) or 8w + 2l + 1 (odd) of each block.
+  for (int w = 0; w < 3; ++w) {
+    for (int lane = 0; lane < 4; ++lane) {
+      bgr[(8 * w + 2 * lane) % 3] += uint32_t((even[w] >> (16 * lane)) & 0xFFFF);
+      bgr[(8 * w + 2 * lane + 1) % 3] += uint32_t((odd[w] >> (16 * lane)) & 0xFFFF);
+    }
+  }
+  for (; k < count; ++k, p += 3) {
+    bgr[0] += p[0];
+    bgr[1] += p[1];
+    bgr[2] += p[2];
+  }
+}
 
 void FeedArea(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
   uint32_t* rowSums = s.rowSums.data();
-  for (size_t i = 0; i < s.rowSums.size(); ++i) rowSums[i] = 0;
-  const uint8_t* first = s.firstColumn.data();
-  const uint16_t* weight = s.columnWeight.data();
-  const int32_t width = s.source.width;
-  // One source row summed across: each pixel adds weight * value to its column and
-  // (1000 - weight) * value to the next (slot 75 takes only zero weights).
-  for (int32_t i = 0; i < width; ++i) {
-    const uint8_t* p = row + size_t(i) * 3;
-    uint32_t* sum = rowSums + size_t(first[i]) * 3;
-    const uint32_t w = weight[i];
-    const uint32_t rest = kUnit - w;
-    sum[0] += w * p[0];
-    sum[1] += w * p[1];
-    sum[2] += w * p[2];
-    sum[3] += rest * p[0];
-    sum[4] += rest * p[1];
-    sum[5] += rest * p[2];
+  // One source row summed across each footprint: the first and last columns weighted,
+  // those between whole.
+  for (int x = 0; x < kSide; ++x) {
+    const uint8_t* p = row + size_t(s.spanStart[size_t(x)]) * 3;
+    const uint8_t* last = p + size_t(s.spanCount[size_t(x)] - 1) * 3;
+    const uint32_t head = s.headWeight[size_t(x)], tail = s.tailWeight[size_t(x)];
+    uint32_t bgr[3];
+    SumPixels(p + 3, s.spanCount[size_t(x)] - 2, bgr);
+    const uint32_t b = bgr[0], g = bgr[1], r = bgr[2];
+    rowSums[x * 3 + 0] = head * p[0] + kUnit * b + tail * last[0];
+    rowSums[x * 3 + 1] = head * p[1] + kUnit * g + tail * last[1];
+    rowSums[x * 3 + 2] = head * p[2] + kUnit * r + tail * last[2];
   }
   const int y = s.firstRow[size_t(storedRow)];
   const uint64_t wy = s.rowWeight[size_t(storedRow)];
@@ -249,9 +310,12 @@ bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
   s.sy = float(source.height) / float(kSide);
   if (bpp == 24 && source.width > kSide && source.height > kSide) {
     s.method = ResampleMethod::Area;
-    AreaAxis(source.width, s.sx, s.firstColumn, s.columnWeight);
+    std::vector<uint8_t> firstColumn;
+    std::vector<uint16_t> columnWeight;
+    AreaAxis(source.width, s.sx, firstColumn, columnWeight);
+    AreaSpans(firstColumn, columnWeight, s);
     AreaAxis(source.height, s.sy, s.firstRow, s.rowWeight);
-    s.rowSums.assign(size_t(kSide + 1) * 3, 0);
+    s.rowSums.assign(size_t(kSide) * 3, 0);
     s.sums.assign(size_t(kSide) * kSide * 3, 0);
   } else {
     s.method = ResampleMethod::Bilinear;

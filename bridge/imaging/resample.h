@@ -63,11 +63,15 @@ struct ResampleStream {
   float sy = 0;
   Image out;  // the result's layout; its pixels are filled by Copy, or at the finish
 
-  // Area: per source column and row, the first destination index and the weight given to
-  // it (the rest, 1000 - weight, goes to the next one).
-  std::vector<uint8_t> firstColumn, firstRow;
-  std::vector<uint16_t> columnWeight, rowWeight;
-  std::vector<uint32_t> rowSums;  // (75 + 1) x 3: one source row summed across
+  // Area: per destination column, the source columns under it (the first and the last
+  // with their weights, those between with 1000 each); per source row, the destination row
+  // whose footprint holds its start and the weight given to it (the rest, 1000 - weight,
+  // goes to the next one).
+  std::vector<int32_t> spanStart, spanCount;
+  std::vector<uint16_t> headWeight, tailWeight;
+  std::vector<uint8_t> firstRow;
+  std::vector<uint16_t> rowWeight;
+  std::vector<uint32_t> rowSums;  // 75 x 3: one source row summed across
   std::vector<uint64_t> sums;     // 75 x 75 x 3
 
   // Bilinear: the source columns and rows sampled, and the four samples of every pixel as

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -270,6 +271,46 @@ TEST(JpegDecode, RowsComeTopScanlineFirstAndASinkMayRefuse) {
   refusing.refuseAt = 2;
   EXPECT_FALSE(imaging::DecodeJpegRows(file.data(), file.size(), refusing));
   EXPECT_EQ(refusing.rows, (std::vector<int32_t>{3, 2}));
+}
+
+// Reading from a file gives the rows reading from memory gives; a cut file fails alike.
+TEST(JpegDecode, FromAFileAsFromMemory) {
+  struct Collector final : imaging::JpegRowSink {
+    std::vector<uint8_t> rows;
+    std::vector<uint8_t> buffer;
+    bool Begin(const imaging::JpegLayout& layout) override {
+      buffer.resize(size_t(layout.width) * 3);
+      return true;
+    }
+    uint8_t* RowBuffer(int32_t) override { return buffer.data(); }
+    bool RowDone(int32_t) override {
+      rows.insert(rows.end(), buffer.begin(), buffer.end());
+      return true;
+    }
+  };
+  JpegRequest request;
+  request.width = 700;  // more than one 64 KiB buffer of file
+  request.height = 300;
+  request.samples = fixture::PhotoSamples(700, 300, 3, 8);
+  request.quality = 98;
+  const std::vector<uint8_t> jpeg = EncodeJpeg(request);
+  ASSERT_GT(jpeg.size(), size_t(64 * 1024));
+  for (size_t size : {jpeg.size(), jpeg.size() - 300}) {
+    SCOPED_TRACE(size == jpeg.size() ? "whole file" : "cut file");
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(jpeg.data(), 1, size, file), size);
+    std::rewind(file);
+    Collector fromFile, fromMemory;
+    uint64_t bytesRead = 0;
+    const bool fileDecoded = imaging::DecodeJpegFileRows(file, fromFile, bytesRead);
+    std::fclose(file);
+    const bool memoryDecoded = imaging::DecodeJpegRows(jpeg.data(), size, fromMemory);
+    EXPECT_EQ(fileDecoded, size == jpeg.size());
+    EXPECT_EQ(memoryDecoded, fileDecoded);
+    EXPECT_EQ(bytesRead, size);
+    if (fileDecoded) EXPECT_EQ(fromFile.rows, fromMemory.rows);
+  }
 }
 
 }  // namespace

@@ -69,6 +69,26 @@ TEST(Resample75, AreaAveragingOfTwoByTwoBlocksIsTheTruncatedMean) {
   }
 }
 
+// 1500 x 150: sx = 20, sy = 2, so each cover pixel is the truncated mean of a 20 x 2 block
+// (footprints this wide are summed eight pixels at a time).
+TEST(Resample75, AreaAveragingOfWideBlocks) {
+  const Image source = Picture24(1500, 150, [](int x, int y, int c) {
+    return (x * 53 + y * 17 + c * 91 + x * x / 3) % 256;
+  });
+  Image image = source;
+  ASSERT_TRUE(Resample75(image));
+  for (int y = 0; y < 75; ++y) {
+    for (int x = 0; x < 75; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int j = 0; j < 2; ++j)
+          for (int i = 0; i < 20; ++i) sum += At(source, 20 * x + i, 2 * y + j, c);
+        ASSERT_EQ(At(image, x, y, c), sum / 40) << "x " << x << " y " << y << " c " << c;
+      }
+    }
+  }
+}
+
 // 100 x 100: sx = sy = 1.3333334, edges at 0, 1333, 2667, 4000 thousandths, so the first
 // three footprints take source columns {0: 1000, 1: 333}, {1: 667, 2: 667},
 // {2: 333, 3: 1000}; the divisor is int(1777.7778) = 1777.

@@ -1,0 +1,287 @@
+#include "cover_pipeline.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bmp_write.h"
+#include "convert.h"
+#include "image_file.h"
+#include "jpeg_fixture.h"
+#include "resample.h"
+
+namespace {
+
+using fixture::EncodeJpeg;
+using fixture::JpegKind;
+using fixture::JpegRequest;
+using imaging::Format;
+using imaging::Image;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  uint8_t buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  std::fclose(file);
+  return bytes;
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+  return uint16_t(b[at] | b[at + 1] << 8);
+}
+
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr));
+  std::vector<uint8_t> file(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), 0, nullptr));
+  file.resize(size);
+  return file;
+}
+
+JpegRequest Photo(int width, int height, JpegKind kind, uint32_t seed) {
+  JpegRequest request;
+  request.width = width;
+  request.height = height;
+  request.kind = kind;
+  const int channels = kind == JpegKind::Grey ? 1 : kind == JpegKind::Colour ? 3 : 4;
+  request.samples = fixture::PhotoSamples(width, height, channels, seed);
+  return request;
+}
+
+class CoverPipeline : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lyrafen_pipeline_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    source_ = folder_ + "/cover.jpg.tmp";
+    bitmap_ = folder_ + "/cover.bmp.tmp";
+  }
+  void TearDown() override {
+    std::remove(source_.c_str());
+    std::remove(bitmap_.c_str());
+    rmdir(folder_.c_str());
+  }
+
+  void WriteSource(const std::vector<uint8_t>& bytes) {
+    FILE* file = std::fopen(source_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+
+  // The conversion as GetArtwork lays it out, on the whole decoded picture.
+  std::vector<uint8_t> WholeChainBitmap() {
+    Image image;
+    const char* path = source_.c_str();
+    if (!imaging::LoadPictureFile(path, Format::Jpeg, image) &&
+        !imaging::LoadPictureFile(path, Format::Png, image) &&
+        !imaging::LoadPictureFile(path, Format::Gif, image) &&
+        !imaging::LoadPictureFile(path, Format::Bmp, image))
+      return {};
+    if (!imaging::IsGrayScale(image)) imaging::IncreaseBpp24(image);
+    imaging::Resample75(image);
+    return imaging::EncodeBmp(image);
+  }
+
+  std::string folder_, source_, bitmap_;
+};
+
+TEST_F(CoverPipeline, ColourJpegBecomesAnAreaAveraged24BitCover) {
+  const std::vector<uint8_t> jpeg = EncodeJpeg(Photo(500, 500, JpegKind::Colour, 1));
+  WriteSource(jpeg);
+  ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  const std::vector<uint8_t> bmp = ReadFile(bitmap_);
+  ASSERT_EQ(bmp.size(), 17154u);
+  EXPECT_EQ(Le32(bmp, 10), 54u);
+  EXPECT_EQ(Le32(bmp, 18), 75u);
+  EXPECT_EQ(Le32(bmp, 22), 75u);
+  EXPECT_EQ(Le16(bmp, 28), 24);
+  EXPECT_EQ(Le32(bmp, 38), 3780u);
+  EXPECT_EQ(Le32(bmp, 42), 3780u);
+  EXPECT_EQ(bmp, WholeChainBitmap());
+  EXPECT_EQ(ReadFile(source_), jpeg) << "the source stays as it was";
+
+  // Area averaging: each cover pixel is about the mean of its 6.67 x 6.67 footprint.
+  Image decoded;
+  ASSERT_TRUE(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded));
+  long total = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) total += decoded.Row(y)[x * 3];
+  EXPECT_NEAR(bmp[54], total / 36.0, 12.0);
+}
+
+// 600 x 400 grey: 8 bits with the grey table, and bilinear: with stripes four columns
+// wide and sx = 8, every cover column samples the dark first column of a stripe pair,
+// where an area mean would give mid-grey.
+TEST_F(CoverPipeline, GreyJpegStaysEightBitAndIsBilinear) {
+  JpegRequest request;
+  request.width = 600;
+  request.height = 400;
+  request.kind = JpegKind::Grey;
+  request.quality = 100;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) request.samples.push_back(x / 4 % 2 ? 250 : 5);
+  WriteSource(EncodeJpeg(request));
+  ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  const std::vector<uint8_t> bmp = ReadFile(bitmap_);
+  ASSERT_EQ(bmp.size(), 6778u);
+  EXPECT_EQ(Le32(bmp, 10), 1078u);
+  EXPECT_EQ(Le16(bmp, 28), 8);
+  EXPECT_EQ(Le32(bmp, 46), 256u);
+  for (int i = 0; i < 256; ++i) {
+    const size_t at = 54 + size_t(i) * 4;
+    ASSERT_TRUE(bmp[at] == i && bmp[at + 1] == i && bmp[at + 2] == i && bmp[at + 3] == 0) << i;
+  }
+  for (int x = 0; x < 75; ++x) ASSERT_LT(bmp[1078 + 76 * 30 + size_t(x)], 40) << "column " << x;
+  EXPECT_EQ(bmp, WholeChainBitmap());
+}
+
+TEST_F(CoverPipeline, SmallPngIsEnlargedTo24Bits) {
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < 50 * 50; ++i) {
+    rgb.push_back(uint8_t(i % 50 * 5));
+    rgb.push_back(uint8_t(i / 50 * 5));
+    rgb.push_back(90);
+  }
+  WriteSource(EncodePng(50, 50, rgb));
+  ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  const std::vector<uint8_t> bmp = ReadFile(bitmap_);
+  ASSERT_EQ(bmp.size(), 17154u);
+  EXPECT_EQ(Le16(bmp, 28), 24);
+  EXPECT_EQ(Le32(bmp, 38), 3780u);
+  EXPECT_EQ(bmp, WholeChainBitmap());
+  // Cover column 3 samples source column 2 (fx = 2): red 10. The top PNG row is stored
+  // last, so stored row 0 is the PNG's row 49 (green 245).
+  EXPECT_EQ(bmp[54 + 3 * 3 + 2], 10);
+  EXPECT_EQ(bmp[54 + 3 * 3 + 1], 245);
+  EXPECT_EQ(bmp[54 + 3 * 3 + 0], 90);
+}
+
+TEST_F(CoverPipeline, ExactlyCoverSizedIsWrittenAsDecoded) {
+  JpegRequest request = Photo(75, 75, JpegKind::Colour, 3);
+  request.densityUnit = 1;
+  request.xDensity = 72;
+  request.yDensity = 300;
+  WriteSource(EncodeJpeg(request));
+  ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  const std::vector<uint8_t> bmp = ReadFile(bitmap_);
+  ASSERT_EQ(bmp.size(), 17154u);
+  EXPECT_EQ(Le32(bmp, 38), 2835u) << "the decoder's resolution, not 3780";
+  EXPECT_EQ(Le32(bmp, 42), 11811u);
+  Image decoded;
+  ASSERT_TRUE(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded));
+  EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), bmp.begin() + 54));
+  EXPECT_EQ(bmp, WholeChainBitmap());
+}
+
+TEST_F(CoverPipeline, UndecodableSourceWritesNoBitmapAndStaysAsItWas) {
+  const std::string text = "this is not a picture in any format";
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
+  WriteSource(bytes);
+  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), bitmap_.c_str()),
+            imaging::CoverResult::Undecodable);
+  EXPECT_FALSE(Exists(bitmap_));
+  EXPECT_EQ(ReadFile(source_), bytes);
+
+  // A damaged JPEG that no decoder takes either.
+  std::vector<uint8_t> cut = EncodeJpeg(Photo(120, 90, JpegKind::Colour, 4));
+  cut.resize(cut.size() / 2);
+  WriteSource(cut);
+  EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  EXPECT_FALSE(Exists(bitmap_));
+  EXPECT_EQ(ReadFile(source_), cut);
+}
+
+TEST_F(CoverPipeline, MissingSourceAndUnwritableBitmap) {
+  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), bitmap_.c_str()),
+            imaging::CoverResult::Unreadable);
+  EXPECT_FALSE(Exists(bitmap_));
+  WriteSource(EncodeJpeg(Photo(80, 80, JpegKind::Colour, 5)));
+  const std::string nowhere = folder_ + "/no such folder/cover.bmp";
+  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), nowhere.c_str()),
+            imaging::CoverResult::Unwritable);
+  EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), nowhere.c_str()));
+}
+
+// The streaming path against the whole-picture chain, byte for byte.
+TEST_F(CoverPipeline, StreamingGivesTheWholeChainsBytes) {
+  struct Case {
+    const char* name;
+    int width, height;
+    JpegKind kind;
+    bool progressive;
+  };
+  const Case cases[] = {
+      {"76 x 76 colour", 76, 76, JpegKind::Colour, false},
+      {"odd 151 x 97 colour", 151, 97, JpegKind::Colour, false},
+      {"300 x 300 colour", 300, 300, JpegKind::Colour, false},
+      {"odd 233 x 181 colour, progressive", 233, 181, JpegKind::Colour, true},
+      {"odd 177 x 89 grey", 177, 89, JpegKind::Grey, false},
+      {"300 x 113 grey, progressive", 300, 113, JpegKind::Grey, true},
+      {"99 x 140 CMYK", 99, 140, JpegKind::Cmyk, false},
+      {"120 x 77 inverted CMYK", 120, 77, JpegKind::Ycck, false},
+      {"exactly 75 x 75 colour", 75, 75, JpegKind::Colour, false},
+      {"exactly 75 x 75 grey", 75, 75, JpegKind::Grey, false},
+      {"smaller 31 x 17 colour", 31, 17, JpegKind::Colour, false},
+      {"wider only 300 x 40", 300, 40, JpegKind::Colour, false},
+      {"taller only 60 x 257", 60, 257, JpegKind::Colour, false},
+      {"exactly 75 wide, taller", 75, 200, JpegKind::Colour, false},
+  };
+  uint32_t seed = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JpegRequest request = Photo(c.width, c.height, c.kind, seed++);
+    request.progressive = c.progressive;
+    request.densityUnit = 1;
+    request.xDensity = 150;
+    request.yDensity = 150;
+    const std::vector<uint8_t> jpeg = EncodeJpeg(request);
+    WriteSource(jpeg);
+    const std::vector<uint8_t> whole = WholeChainBitmap();
+    ASSERT_FALSE(whole.empty());
+
+    Image streamed;
+    ASSERT_TRUE(imaging::StreamJpegCover(jpeg.data(), jpeg.size(), streamed));
+    EXPECT_EQ(imaging::EncodeBmp(streamed), whole);
+
+    std::remove(bitmap_.c_str());
+    ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+    EXPECT_EQ(ReadFile(bitmap_), whole);
+  }
+}
+
+TEST_F(CoverPipeline, StreamingRefusesWhatIsNotAJpeg) {
+  std::vector<uint8_t> rgb(30 * 20 * 3, 100);
+  const std::vector<uint8_t> png = EncodePng(30, 20, rgb);
+  Image cover;
+  EXPECT_FALSE(imaging::StreamJpegCover(png.data(), png.size(), cover));
+  EXPECT_FALSE(cover.IsValid());
+  // The bytes-level conversion still takes the PNG through the chain.
+  ASSERT_TRUE(imaging::ConvertCoverBytes(png.data(), png.size(), cover));
+  EXPECT_EQ(cover.width, 75);
+  EXPECT_EQ(cover.bitsPerPixel, 24);
+}
+
+}  // namespace
