@@ -193,6 +193,9 @@ class PopupPaint : public testing::Test {
     }
     host.Unload();
     DeleteFileW(CoverFile().c_str());
+    // Leave the Plug-ins folder as other test programs expect it: no settings, no skin.
+    DeleteFileA((hostdouble::PluginsFolder() + "Lyrafen.ini").c_str());
+    DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
     if (bridgeRemoved) hostdouble::CopyFromBin("Pictavo.dll", hostdouble::PluginsFolder() + "Pictavo.dll");
   }
 
@@ -507,6 +510,31 @@ TEST_F(PopupPaint, PressRepaintShowsTheStateThePlayerNowReports) {
   ExpectPixels(Capture(), Expected(layout, {false, true, false, false}), TextBoxes());
   SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.repeat.left, layout.repeat.top));
   ExpectPixels(Capture(), Expected(layout, {false, true, true, false}), TextBoxes());
+}
+
+TEST_F(PopupPaint, TitleLineIsBoldTheOthersAreNot) {
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Same words", "Same words", "Same words");
+  host.TrackChange(&track);
+  hostdouble::Pump(30);
+  PixelImage shown = Capture();
+  int title = CountColor(shown, layout.title, kFontColor);
+  int artist = CountColor(shown, layout.artist, kFontColor);
+  int album = CountColor(shown, layout.album, kFontColor);
+  EXPECT_GT(artist, 0);
+  EXPECT_EQ(album, artist);
+  EXPECT_GT(title, artist + artist / 10) << "title " << title << " px, artist " << artist;
+}
+
+TEST_F(PopupPaint, WithoutBridgeAPressStillRepaintsAndNoLooksShow) {
+  RemoveBridge();
+  Start();
+  CountPaints();
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
+  EXPECT_EQ(paintCount, 1);
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+  EXPECT_EQ(paintCount, 2) << "the press is pending";
+  ExpectPixels(Capture(), Expected(layout, {}), TextBoxes());
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ class Visualizer : public testing::Test {
       host.EntryCleanup();
     }
     host.Unload();
+    DeleteFileA((hostdouble::PluginsFolder() + "Lyrafen.ini").c_str());
   }
 
   int32_t Show(const host::Rect& rect, uint32_t code = host::kShow) {
