@@ -13,8 +13,8 @@
 //   screenshot fading mid-fade   taken halfway through the next fade
 //   visualizer loud 120 40       the visualizer area with these channel levels (0 to 127)
 //
-// A track without cover= has no artwork. Values with spaces go in double quotes; \" and \\
-// stand for a quote and a backslash inside them.
+// A track without cover= has no artwork. Values with spaces go in double quotes; inside
+// them a backslash before a quote or a backslash stands for that character.
 #pragma once
 #include <string>
 #include <vector>

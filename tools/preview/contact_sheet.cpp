@@ -1,0 +1,97 @@
+#include "contact_sheet.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "png_file.h"
+
+namespace preview {
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kGap = 20;
+constexpr int kCaption = 38;  // under each picture
+constexpr int kHeading = 56;
+
+}  // namespace
+
+bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& title,
+                       const std::string& path) {
+  if (pictures.empty()) return false;
+  int cellW = 0, cellH = 0;
+  for (const Picture& p : pictures) {
+    cellW = std::max(cellW, p.image.width);
+    cellH = std::max(cellH, p.image.height);
+  }
+  const int columns = std::min<int>(kColumns, int(pictures.size()));
+  const int rows = (int(pictures.size()) + columns - 1) / columns;
+  const int width = kGap + columns * (cellW + kGap);
+  const int height = kHeading + rows * (cellH + kCaption + kGap);
+
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!section || !dc) {
+    if (section) DeleteObject(section);
+    if (dc) DeleteDC(dc);
+    return false;
+  }
+  HGDIOBJ keptBitmap = SelectObject(dc, section);
+  uint32_t* px = static_cast<uint32_t*>(bits);  // 0x00RRGGBB
+  std::fill(px, px + size_t(width) * height, 0x00ECEFF3u);
+
+  HFONT heading = CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Tahoma");
+  HFONT caption = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Tahoma");
+  HGDIOBJ keptFont = SelectObject(dc, heading);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0x22, 0x26, 0x2E));
+  RECT headingBox = {kGap, 0, width - kGap, kHeading};
+  DrawTextA(dc, title.c_str(), -1, &headingBox, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  GdiFlush();
+
+  SelectObject(dc, caption);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& p = pictures[i];
+    int column = int(i) % columns, row = int(i) / columns;
+    int x = kGap + column * (cellW + kGap), y = kHeading + row * (cellH + kCaption + kGap);
+    GdiFlush();
+    for (int py = 0; py < p.image.height; ++py)
+      for (int qx = 0; qx < p.image.width; ++qx) {
+        const canvas::Rgba& c = p.image.At(qx, py);
+        px[size_t(y + py) * width + x + qx] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+      }
+    std::string words = std::to_string(i + 1) + ".  " + (p.caption.empty() ? p.name : p.caption);
+    RECT box = {x, y + p.image.height + 6, x + cellW, y + p.image.height + kCaption};
+    DrawTextA(dc, words.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  GdiFlush();
+
+  std::vector<uint8_t> rgba(size_t(width) * height * 4);
+  for (size_t i = 0; i < size_t(width) * height; ++i) {
+    rgba[i * 4] = uint8_t(px[i] >> 16);
+    rgba[i * 4 + 1] = uint8_t(px[i] >> 8);
+    rgba[i * 4 + 2] = uint8_t(px[i]);
+    rgba[i * 4 + 3] = 255;
+  }
+  SelectObject(dc, keptFont);
+  SelectObject(dc, keptBitmap);
+  DeleteObject(heading);
+  DeleteObject(caption);
+  DeleteObject(section);
+  DeleteDC(dc);
+  return pngfile::WritePng(path, width, height, rgba.data(), false);
+}
+
+}  // namespace preview

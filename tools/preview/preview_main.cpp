@@ -1,0 +1,271 @@
+// lyrafen_preview: shows a skin without iTunes. It stages a copy of itself as iTunes.exe
+// beside a copy of the plug-ins folder (the plug-in finds its folder from the host's
+// program name), loads Lyrafen.dll there as iTunes does, serves the fake player behind the
+// bridge, plays the scenario file and writes what the popup and the visualizer show as PNG
+// pictures, plus one contact sheet of them all.
+//
+//   lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] <scenario>
+//
+// Exit codes: 0 all pictures written; 1 written, but the skin has problems (printed);
+// 2 bad arguments, scenario file or cover file; 3 no plug-in, or it would not start;
+// 4 a picture could not be taken or written.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "contact_sheet.h"
+#include "host_double.h"
+#include "scenario_rules.h"
+#include "scenario_run.h"
+#include "skin_reading.h"
+#include "skin_rules.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] "
+    "<scenario file>\n"
+    "  --plugins  the folder with Lyrafen.dll, Pictavo.dll, Lyrafen.ini and the skin bitmap\n"
+    "             (default: the Plug-ins folder beside this program)\n"
+    "  --out      where the pictures go (default: the current folder)\n"
+    "  --sheet    also write one picture of them all\n";
+
+struct Arguments {
+  std::string plugins, out, sheet, scenario;
+};
+
+std::string ProgramPath() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder;
+}
+
+bool IsFolder(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+void MakeFolders(const std::string& folder) {
+  for (size_t i = 1; i <= folder.size(); ++i)
+    if (i == folder.size() || folder[i] == '\\' || folder[i] == '/')
+      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+}
+
+bool ParseArguments(int argc, char** argv, Arguments& a) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string* option = arg == "--plugins" ? &a.plugins
+                          : arg == "--out"   ? &a.out
+                          : arg == "--sheet" ? &a.sheet
+                                             : nullptr;
+    if (option) {
+      if (++i >= argc) {
+        fprintf(stderr, "lyrafen_preview: %s needs a value\n%s", arg.c_str(), kUsage);
+        return false;
+      }
+      *option = argv[i];
+    } else if (arg.compare(0, 2, "--") == 0 || !a.scenario.empty()) {
+      fprintf(stderr, "lyrafen_preview: unexpected \"%s\"\n%s", arg.c_str(), kUsage);
+      return false;
+    } else {
+      a.scenario = arg;
+    }
+  }
+  if (a.scenario.empty()) {
+    fprintf(stderr, "lyrafen_preview: no scenario file given\n%s", kUsage);
+    return false;
+  }
+  return true;
+}
+
+// The scenario and every cover it names, read now so that a mistake stops the run before
+// anything starts. Cover paths count from the scenario file's folder.
+int LoadScenario(const std::string& path, scenario::Scenario& s,
+                 std::vector<std::vector<uint8_t>>& covers) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) {
+    fprintf(stderr, "lyrafen_preview: the scenario file \"%s\" could not be read\n", path.c_str());
+    return 2;
+  }
+  std::string error;
+  if (!scenario::ParseScenario(std::string(bytes.begin(), bytes.end()), s, error)) {
+    fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return 2;
+  }
+  const std::string folder = FolderOf(path);
+  covers.assign(s.tracks.size(), {});
+  for (size_t i = 0; i < s.tracks.size(); ++i) {
+    const scenario::Track& t = s.tracks[i];
+    if (t.cover.empty()) continue;
+    bool absolute = t.cover.size() > 1 && (t.cover[1] == ':' || t.cover[0] == '\\' || t.cover[0] == '/');
+    std::string file = absolute ? t.cover : folder + t.cover;
+    if (!IsFile(file) || !ReadFile(file, covers[i])) {
+      fprintf(stderr, "%s: line %d: the cover file \"%s\" of track %s was not found (looked for "
+                      "%s)\n",
+              path.c_str(), t.line, t.cover.c_str(), t.id.c_str(), file.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// Prints what the skin checks find; true when one of them is a problem.
+bool ReportSkin(const preview::SkinSettings& s, const std::string& plugins) {
+  if (!s.settingsFound)
+    printf("skin: note: there is no Lyrafen.ini in %s; the plug-in then uses its defaults, in "
+           "which every rectangle is empty\n", plugins.c_str());
+  bool problems = false;
+  for (const skin::Finding& f : skin::CheckSkin(s.skin)) {
+    printf("skin: %s: %s\n", f.problem ? "problem" : "note", f.text.c_str());
+    problems |= f.problem;
+  }
+  return problems;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(folder + name + "\\");
+      else
+        DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+bool CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((from + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ok &= CopyTree(from + name + "\\", to + name + "\\");
+    else
+      ok &= CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE) != 0;
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return ok;
+}
+
+// Runs this program again as <temp>\lyrafen-preview\iTunes.exe with a fresh copy of the
+// plug-ins folder beside it; returns the staged run's exit code.
+int RunStagedCopy(const std::string& plugins) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string stage = std::string(temp) + "lyrafen-preview\\";
+  RemoveTree(stage + "Plug-ins\\");
+  MakeFolders(stage);
+  if (!CopyFileA(ProgramPath().c_str(), (stage + "iTunes.exe").c_str(), FALSE) ||
+      !CopyTree(plugins, stage + "Plug-ins\\")) {
+    fprintf(stderr, "lyrafen_preview: could not make the stage in %s\n", stage.c_str());
+    return 3;
+  }
+  SetEnvironmentVariableA("LYRAFEN_PREVIEW_STAGED", "1");
+  std::string line = "\"" + stage + "iTunes.exe\"";
+  const char* command = GetCommandLineA();  // the arguments, as given
+  if (*command == '"') {
+    const char* close = strchr(command + 1, '"');
+    command = close ? close + 1 : command + strlen(command);
+  } else {
+    while (*command && *command != ' ' && *command != '\t') ++command;
+  }
+  return hostdouble::RunProcess(line + command, INFINITE);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  Arguments a;
+  if (!ParseArguments(argc, argv, a)) return 2;
+  scenario::Scenario s;
+  std::vector<std::vector<uint8_t>> covers;
+  if (int result = LoadScenario(a.scenario, s, covers)) return result;
+
+  const std::string self = ProgramPath();
+  const bool staged = _stricmp(self.substr(FolderOf(self).size()).c_str(), "iTunes.exe") == 0;
+  std::string plugins = staged ? FolderOf(self) + "Plug-ins\\"
+                               : WithSeparator(a.plugins.empty() ? FolderOf(self) + "Plug-ins"
+                                                                 : a.plugins);
+  bool startedByUs = GetEnvironmentVariableA("LYRAFEN_PREVIEW_STAGED", nullptr, 0) > 0;
+  if (!startedByUs) {
+    if (!IsFolder(plugins)) {
+      fprintf(stderr, "lyrafen_preview: the plug-ins folder \"%s\" does not exist; name the "
+                      "folder that holds Lyrafen.dll with --plugins\n", plugins.c_str());
+      return 3;
+    }
+    if (!IsFile(plugins + "Lyrafen.dll")) {
+      fprintf(stderr, "lyrafen_preview: there is no Lyrafen.dll in \"%s\"\n", plugins.c_str());
+      return 3;
+    }
+    if (!IsFile(plugins + "Pictavo.dll"))
+      printf("note: there is no Pictavo.dll in %s: the popup will show no covers and its buttons "
+             "will do nothing\n", plugins.c_str());
+  }
+  preview::SkinSettings settings = preview::ReadSkin(plugins);
+  bool skinProblems = startedByUs ? false : ReportSkin(settings, plugins);
+  if (!staged) {
+    int result = RunStagedCopy(plugins);
+    return result == 0 && skinProblems ? 1 : result;
+  }
+
+  preview::Run run;
+  run.scenario = &s;
+  run.covers = covers;
+  run.settings = settings;
+  run.pluginsFolder = plugins;
+  run.outFolder = WithSeparator(a.out.empty() ? std::string(".") : a.out);
+  MakeFolders(run.outFolder);
+  std::vector<preview::Picture> pictures;
+  int result = preview::PlayScenario(run, pictures);
+  if (result) return result;
+  if (!a.sheet.empty()) {
+    MakeFolders(FolderOf(a.sheet));
+    std::string name = a.scenario.substr(FolderOf(a.scenario).size());
+    if (!preview::WriteContactSheet(pictures, "Lyrafen preview: " + name, a.sheet)) {
+      fprintf(stderr, "lyrafen_preview: could not write the contact sheet %s\n", a.sheet.c_str());
+      return 4;
+    }
+    printf("%s\n", a.sheet.c_str());
+  }
+  return skinProblems ? 1 : 0;
+}

@@ -1,0 +1,341 @@
+#include "scenario_run.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+#include "composite_rules.h"
+#include "fake_player.h"
+#include "host_double.h"
+#include "host_interface.h"
+#include "pixel_probe.h"
+#include "png_file.h"
+
+namespace preview {
+namespace {
+
+constexpr int kMargin = 36;  // desktop shown around the popup
+
+canvas::Canvas ToCanvas(const hostdouble::PixelImage& image) {
+  canvas::Canvas c(image.width, image.height, canvas::Opaque(0));
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    COLORREF p = image.pixels[i];
+    c.pixels[i] = {GetRValue(p), GetGValue(p), GetBValue(p), 255};
+  }
+  return c;
+}
+
+// The popup as it stands at one moment: its pixels, place, opacity and z-order.
+struct Moment {
+  canvas::Canvas pixels;
+  composite::PopupView view;
+};
+
+Moment TakeMoment(HWND popup, COLORREF key) {
+  Moment m;
+  m.pixels = ToCanvas(hostdouble::CaptureWindow(popup));
+  RECT r = {};
+  GetWindowRect(popup, &r);
+  m.view.x = r.left;
+  m.view.y = r.top;
+  m.view.colourKey = key;
+  COLORREF layeredKey;
+  BYTE alpha = 255;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(popup, &layeredKey, &alpha, &flags)) {
+    if (flags & LWA_COLORKEY) m.view.colourKey = layeredKey;
+    m.view.alpha = (flags & LWA_ALPHA) ? alpha : 255;
+  }
+  m.view.visible = IsWindowVisible(popup) != 0;
+  m.view.topMost = (GetWindowLongA(popup, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  return m;
+}
+
+// Watches the popup from another thread while the host's thread is inside a fade, and keeps
+// the first moment whose opacity is about half way.
+class FadeWatch {
+ public:
+  FadeWatch(HWND popup, COLORREF key, int fullAlpha)
+      : popup_(popup), key_(key), low_(fullAlpha * 3 / 10), high_(fullAlpha * 7 / 10) {
+    thread_ = CreateThread(nullptr, 0, &FadeWatch::Main, this, 0, nullptr);
+  }
+  ~FadeWatch() { Stop(); }
+  bool Caught() const { return caught_.load(); }
+  const Moment& Result() const { return moment_; }
+  void Stop() {
+    stop_ = true;
+    if (thread_) {
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+      thread_ = nullptr;
+    }
+  }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<FadeWatch*>(self)->Watch();
+    return 0;
+  }
+  void Watch() {
+    while (!stop_) {
+      COLORREF key;
+      BYTE alpha = 0;
+      DWORD flags = 0;
+      if (IsWindowVisible(popup_) &&
+          GetLayeredWindowAttributes(popup_, &key, &alpha, &flags) && (flags & LWA_ALPHA) &&
+          alpha >= low_ && alpha <= high_) {
+        moment_ = TakeMoment(popup_, key_);
+        caught_ = true;
+        return;
+      }
+      Sleep(1);
+    }
+  }
+  HWND popup_;
+  COLORREF key_;
+  int low_, high_;
+  HANDLE thread_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> caught_{false};
+  Moment moment_;
+};
+
+// The visualizer area the host hands the plug-in: a plain window that paints nothing itself,
+// so what stays in it is the plug-in's fill.
+LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: ValidateRect(window, nullptr); return 0;
+    default: return DefWindowProcA(window, message, w, l);
+  }
+}
+
+HWND CreateViewWindow(int width, int height) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA c = {};
+    c.lpfnWndProc = ViewProc;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "LyrafenPreviewVisualizer";
+    RegisterClassA(&c);
+    registered = true;
+  }
+  return CreateWindowExA(WS_EX_NOACTIVATE, "LyrafenPreviewVisualizer", "Visualizer",
+                         WS_POPUP | WS_VISIBLE, 40, 40, width, height, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// Waveforms whose peaks are the given levels: a sine of that amplitude around 128.
+void FillWaveforms(host::RenderData& data, int first, int second) {
+  data = {};
+  data.waveformChannels = 2;
+  const int levels[2] = {first, second};
+  for (int c = 0; c < 2; ++c)
+    for (size_t i = 0; i < host::kWaveformSamples; ++i) {
+      // A triangle wave reaches its peak exactly at i % 64 == 16.
+      int phase = int(i % 64);
+      int shape = phase < 32 ? phase - 16 : 48 - phase;  // -16 .. 16
+      data.waveform[c][i] = uint8_t(128 + levels[c] * shape / 16);
+    }
+}
+
+class Player {
+ public:
+  Player(const Run& run, std::vector<Picture>& pictures)
+      : run_(run), scenario_(*run.scenario), pictures_(pictures) {}
+
+  int Play() {
+    player_ = &fakeplayer::Install();
+    int result = PlayAll();
+    host_.Unload();
+    fakeplayer::Uninstall();
+    return result;
+  }
+
+ private:
+  int PlayAll() {
+    if (!host_.Load(run_.pluginsFolder + "Lyrafen.dll")) {
+      fprintf(stderr, "lyrafen_preview: Lyrafen.dll could not be loaded, or it has no "
+                      "iTunesPluginMain: is it a 32-bit Windows build of the plug-in?\n");
+      return 3;
+    }
+    if (!host_.Start()) {
+      fprintf(stderr, "lyrafen_preview: Lyrafen.dll did not register with the host at start-up\n");
+      return 3;
+    }
+    hostdouble::Pump(100);
+    popup_ = hostdouble::FindPopup();
+    if (!popup_) {
+      fprintf(stderr, "lyrafen_preview: the plug-in started but made no popup window\n");
+      return 3;
+    }
+    desktop_ = composite::DrawDesktop(GetSystemMetrics(SM_CXSCREEN),
+                                      GetSystemMetrics(SM_CYSCREEN));
+    const scenario::Step* armed = nullptr;
+    for (const scenario::Step& step : scenario_.steps) {
+      if (step.op == scenario::kScreenshot && step.midFade) {
+        watch_.reset();
+        watch_.reset(new FadeWatch(popup_, run_.settings.transparentColor,
+                                   run_.settings.alphaBlendValue));
+        armed = &step;
+        continue;
+      }
+      int result = Do(step);
+      if (result) return result;
+      hostdouble::Pump(40);
+      if (armed && watch_->Caught()) {
+        watch_->Stop();
+        result = Save(*armed, Compose(watch_->Result()));
+        watch_.reset();
+        armed = nullptr;
+        if (result) return result;
+      }
+    }
+    if (armed) {
+      fprintf(stderr, "lyrafen_preview: line %d: \"screenshot %s mid-fade\" waits for a fade, "
+                      "but none came after it (fades need OnOffAnimationSteps above 1)\n",
+              armed->line, armed->name.c_str());
+      return 4;
+    }
+    host_.HandlerCleanup();
+    host_.EntryCleanup();
+    return 0;
+  }
+
+  void SetTrack(int index) {
+    current_ = index;
+    const std::vector<uint8_t>& cover = run_.covers[size_t(index)];
+    player_->pictureBytes = cover;
+    player_->artworkCount = cover.empty() ? 0 : 1;
+  }
+
+  void SendTrack(bool newPlay) {
+    const scenario::Track& t = scenario_.tracks[size_t(current_)];
+    host::TrackRecord record = hostdouble::MakeTrack(t.name, t.artist, t.album);
+    player_->state = 1;
+    playing_ = true;
+    if (newPlay)
+      host_.Play(&record);
+    else
+      host_.TrackChange(&record);
+  }
+
+  int Do(const scenario::Step& step) {
+    switch (step.op) {
+      case scenario::kPlay: SetTrack(step.track); SendTrack(true); return 0;
+      case scenario::kChange: SetTrack(step.track); SendTrack(false); return 0;
+      case scenario::kPause: player_->state = 0; playing_ = false; host_.Send(host::kPause); return 0;
+      case scenario::kResume: player_->state = 1; playing_ = true; host_.Send(host::kUnpause); return 0;
+      case scenario::kStop: player_->state = 0; playing_ = false; host_.Send(host::kStop); return 0;
+      case scenario::kPress: Press(step.button); return 0;
+      case scenario::kShuffle: player_->shuffle = step.value ? -1 : 0; return 0;
+      case scenario::kRepeat:
+        // The player counts repeat as 0 off, 1 one song, 2 all songs.
+        player_->songRepeat = step.value == scenario::kRepeatOne ? 1 : step.value == scenario::kRepeatAll ? 2 : 0;
+        return 0;
+      case scenario::kWait: hostdouble::Pump(DWORD(step.value)); return 0;
+      case scenario::kScreenshot: return Save(step, Compose(TakeMoment(popup_, run_.settings.transparentColor)));
+      case scenario::kVisualizer: return Visualize(step);
+    }
+    return 0;
+  }
+
+  // A press in the middle of the button, then what iTunes does when the bridge asks it to
+  // change track or pause: it tells the plug-in through its usual messages.
+  void Press(scenario::Button button) {
+    static const skin::Member members[] = {skin::kPrevBtn, skin::kPlayPauseBtn, skin::kNextBtn,
+                                           skin::kRandomBtn, skin::kRepeatBtn};
+    const skin::Box& b = run_.settings.skin.boxes[members[button]];
+    LPARAM at = MAKELPARAM((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    int before[3] = {player_->CountCalls("PreviousTrack", fakeplayer::Kind::Method),
+                     player_->CountCalls("PlayPause", fakeplayer::Kind::Method),
+                     player_->CountCalls("NextTrack", fakeplayer::Kind::Method)};
+    SendMessageA(popup_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(popup_, WM_LBUTTONUP, 0, at);
+    hostdouble::Pump(20);
+    int count = int(scenario_.tracks.size());
+    if (count == 0) return;
+    if (player_->CountCalls("PreviousTrack", fakeplayer::Kind::Method) > before[0]) {
+      SetTrack(current_ < 0 ? 0 : (current_ + count - 1) % count);
+      SendTrack(true);
+    } else if (player_->CountCalls("NextTrack", fakeplayer::Kind::Method) > before[2]) {
+      SetTrack(current_ < 0 ? 0 : (current_ + 1) % count);
+      SendTrack(true);
+    } else if (player_->CountCalls("PlayPause", fakeplayer::Kind::Method) > before[1]) {
+      if (current_ < 0) {
+        SetTrack(0);
+        SendTrack(true);
+      } else if (playing_) {
+        player_->state = 0;
+        playing_ = false;
+        host_.Send(host::kPause);
+      } else {
+        player_->state = 1;
+        playing_ = true;
+        host_.Send(host::kUnpause);
+      }
+    }
+  }
+
+  canvas::Canvas Compose(const Moment& m) {
+    composite::PopupView view = m.view;
+    view.pixels = &m.pixels;
+    return composite::ComposeScreenshot(desktop_, view, kMargin);
+  }
+
+  int Visualize(const scenario::Step& step) {
+    const int width = run_.settings.skin.popupWidth + 2 * kMargin;
+    const int height = run_.settings.skin.popupHeight + 2 * kMargin;
+    HWND view = CreateViewWindow(width, height);
+    hostdouble::Pump(50);
+    host::ShowRecord show = {};
+    show.target = view;
+    show.rect = {0, 0, int16_t(height), int16_t(width)};
+    host_.Send(host::kShow, &show);
+    host::RenderData data;
+    FillWaveforms(data, step.value, step.value2);
+    host::RenderRecord render = {&data, GetTickCount()};
+    host_.Send(host::kRender, &render);
+    canvas::Canvas frame = ToCanvas(hostdouble::CaptureWindow(view));
+    host_.Send(host::kHide);
+    DestroyWindow(view);
+    return Save(step, frame);
+  }
+
+  int Save(const scenario::Step& step, const canvas::Canvas& image) {
+    Picture p;
+    p.name = step.name;
+    p.caption = step.caption;
+    p.path = run_.outFolder + step.name + ".png";
+    p.image = image;
+    if (image.width == 0 ||
+        !pngfile::WritePng(p.path, image.width, image.height, &image.pixels[0].r, false)) {
+      fprintf(stderr, "lyrafen_preview: line %d: could not write %s\n", step.line, p.path.c_str());
+      return 4;
+    }
+    printf("%s\n", p.path.c_str());
+    pictures_.push_back(std::move(p));
+    return 0;
+  }
+
+  const Run& run_;
+  const scenario::Scenario& scenario_;
+  std::vector<Picture>& pictures_;
+  fakeplayer::Player* player_ = nullptr;
+  hostdouble::Host host_;
+  HWND popup_ = nullptr;
+  canvas::Canvas desktop_;
+  std::unique_ptr<FadeWatch> watch_;
+  int current_ = -1;
+  bool playing_ = false;
+};
+
+}  // namespace
+
+int PlayScenario(const Run& run, std::vector<Picture>& pictures) {
+  return Player(run, pictures).Play();
+}
+
+}  // namespace preview

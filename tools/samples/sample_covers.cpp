@@ -1,0 +1,138 @@
+#include "sample_covers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace samples {
+
+using canvas::Canvas;
+using canvas::Opaque;
+using canvas::Rgba;
+
+Canvas HarbourLights(int n) {
+  Canvas c(n, n, Opaque(0));
+  float s = n / 100.0f;
+  // Sky from deep blue to orange at the horizon, then the sea.
+  canvas::FillGradient(c, 0, 0, n, int(62 * s), Opaque(0x14213D), Opaque(0xF77F00));
+  canvas::FillGradient(c, 0, int(62 * s), n, n, Opaque(0x3D2C5C), Opaque(0x0B132B));
+  canvas::Fill(c, 0, 0, float(n), float(n), [s](float x, float y) {
+    return canvas::InDisc(x, y, 68 * s, 54 * s, 13 * s) && y < 62 * s;
+  }, Opaque(0xFFD166));
+  // The sun's path on the water.
+  for (int i = 0; i < 9; ++i) {
+    float y = (64 + i * 3.6f) * s, half = (11 - i) * s;
+    canvas::FillRect(c, int(68 * s - half), int(y), int(68 * s + half), int(y + 1.2f * s),
+                     canvas::WithAlpha(Opaque(0xFFD166), uint8_t(200 - i * 18)));
+  }
+  // A pier with its lamps.
+  canvas::FillRect(c, 0, int(58 * s), int(46 * s), int(63 * s), Opaque(0x0B0F1A));
+  for (int i = 0; i < 5; ++i) {
+    float x = (6 + i * 9) * s;
+    canvas::FillRect(c, int(x), int(46 * s), int(x + 1.2f * s), int(58 * s), Opaque(0x0B0F1A));
+    canvas::Fill(c, x - 3 * s, 42 * s, x + 4 * s, 49 * s, [x, s](float px, float py) {
+      return canvas::InDisc(px, py, x + 0.6f * s, 45.5f * s, 1.6f * s);
+    }, Opaque(0xFFF3B0));
+  }
+  return c;
+}
+
+Canvas PaperSatellites(int n) {
+  Canvas c(n, n, Rgba{0, 0, 0, 0});
+  float m = n / 2.0f, r = n * 0.46f;
+  canvas::Fill(c, 0, 0, float(n), float(n),
+               [m, r](float x, float y) { return canvas::InDisc(x, y, m, m, r); },
+               Opaque(0x111111));
+  // Grooves, the label and its hole; the ground around the record stays transparent.
+  for (int i = 1; i < 9; ++i) {
+    float rr = r * (0.45f + i * 0.06f);
+    canvas::Fill(c, 0, 0, float(n), float(n), [m, rr, n](float x, float y) {
+      float d = std::sqrt((x - m) * (x - m) + (y - m) * (y - m));
+      return std::fabs(d - rr) < n * 0.003f;
+    }, Opaque(0x2E2E2E));
+  }
+  canvas::Fill(c, 0, 0, float(n), float(n),
+               [m, r](float x, float y) { return canvas::InDisc(x, y, m, m, r * 0.36f); },
+               Opaque(0xE63946));
+  canvas::Fill(c, 0, 0, float(n), float(n), [m, r](float x, float y) {
+    return canvas::InDisc(x, y, m, m, r * 0.36f) && y < m;
+  }, Opaque(0xF1FAEE));
+  canvas::Fill(c, 0, 0, float(n), float(n),
+               [m, r](float x, float y) { return canvas::InDisc(x, y, m, m, r * 0.05f); },
+               Rgba{0, 0, 0, 0});
+  for (int y = 0; y < n; ++y)  // punch the hole through
+    for (int x = 0; x < n; ++x)
+      if (canvas::InDisc(x + 0.5f, y + 0.5f, m, m, r * 0.05f)) c.At(x, y) = Rgba{0, 0, 0, 0};
+  // A satellite's orbit drawn across it, half transparent.
+  canvas::Fill(c, 0, 0, float(n), float(n), [m, n](float x, float y) {
+    float u = (x - m) / (n * 0.49f), v = (y - m) / (n * 0.2f);
+    float d = u * u + v * v;
+    return d > 0.9f && d < 1.0f;
+  }, canvas::WithAlpha(Opaque(0x8ECAE6), 170));
+  return c;
+}
+
+Canvas SilverGelatin(int n) {
+  Canvas c(n, n, Opaque(0));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = x / float(n) - 0.35f, v = y / float(n) - 0.4f;
+      float d = std::sqrt(u * u + v * v);
+      float light = 0.55f + 0.45f * std::cos(d * 38) * std::exp(-d * 2.2f);
+      uint8_t g = uint8_t(std::fmin(255.0f, std::fmax(0.0f, light * 200 + 20)));
+      c.At(x, y) = Rgba{g, g, g, 255};
+    }
+  return c;
+}
+
+Canvas LongTitle(int n) {
+  Canvas c(n, n, Opaque(0xF4A261));
+  const uint32_t colours[] = {0x264653, 0x2A9D8F, 0xE9C46A, 0xE76F51};
+  for (int i = 0; i < 4; ++i) {
+    float top = n * (0.12f + i * 0.2f);
+    canvas::Fill(c, 0, top, float(n), top + n * 0.12f, [n, top](float x, float y) {
+      return y - top < n * 0.12f && x > (y - top) * 0.6f + n * 0.08f;
+    }, Opaque(colours[i]));
+  }
+  return c;
+}
+
+bool WriteJpeg(const Canvas& c, const std::string& path, bool grey, int quality) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, f);
+  info.image_width = JDIMENSION(c.width);
+  info.image_height = JDIMENSION(c.height);
+  info.input_components = grey ? 1 : 3;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(size_t(c.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    int y = int(info.next_scanline);
+    for (int x = 0; x < c.width; ++x) {
+      const Rgba& p = c.At(x, y);
+      if (grey) {
+        row[size_t(x)] = p.g;
+      } else {
+        row[size_t(x) * 3] = p.r;
+        row[size_t(x) * 3 + 1] = p.g;
+        row[size_t(x) * 3 + 2] = p.b;
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return fclose(f) == 0;
+}
+
+}  // namespace samples

@@ -1,0 +1,83 @@
+#include "sample_set.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "png_file.h"
+#include "sample_covers.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#define MakeFolder(path) _mkdir(path)
+#else
+#define MakeFolder(path) mkdir(path, 0755)
+#endif
+
+namespace samples {
+namespace {
+
+const char kScenario[] =
+    "# The Lyrafen demo: five tracks whose covers are of different kinds, every button, the\n"
+    "# fades and the visualizer. Run it with lyrafen_preview (see the user guide).\n"
+    "\n"
+    "track harbour name=\"Harbour Lights\" artist=\"Mira Vale\" album=\"Night Lines\" "
+    "cover=covers/harbour-lights.jpg\n"
+    "track record name=\"Paper Satellites\" artist=\"The Quiet Engines\" album=\"Signals\" "
+    "cover=covers/paper-satellites.png\n"
+    "track silver name=\"Silver Gelatin\" artist=\"Odile Marchetti\" "
+    "album=\"Darkroom Sessions\" cover=covers/silver-gelatin.jpg\n"
+    "track bare name=\"Kitchen Demo 4\" artist=\"Unknown Artist\" album=\"Home Recordings\"\n"
+    "track long name=\"A Very Long Title That Keeps Going Well Past The Edge\" "
+    "artist=\"The Extraordinarily Long-Named Orchestra of Elsewhere\" "
+    "album=\"Collected Works, Volumes One to Twelve\" cover=covers/long-title.bmp\n"
+    "\n"
+    "screenshot 01-start caption=\"iTunes starts: the popup waits at the bottom\"\n"
+    "play harbour\n"
+    "screenshot 02-large-jpeg caption=\"Play: a large JPEG cover, fully faded in\"\n"
+    "screenshot 03-fading-out mid-fade caption=\"Half way through the fade-out\"\n"
+    "wait 3600\n"
+    "screenshot 04-sunk caption=\"After its time: sunk behind the windows\"\n"
+    "play record\n"
+    "screenshot 05-png-alpha caption=\"A PNG cover with transparent corners\"\n"
+    "press RandomBtn\n"
+    "screenshot 06-shuffle-on caption=\"Shuffle pressed: on\"\n"
+    "press RepeatBtn\n"
+    "screenshot 07-repeat-all caption=\"Repeat pressed: all songs\"\n"
+    "press RepeatBtn\n"
+    "screenshot 08-repeat-one caption=\"Repeat pressed again: one song\"\n"
+    "press PlayPauseBtn\n"
+    "screenshot 09-paused caption=\"Play/pause pressed: paused\"\n"
+    "press PlayPauseBtn\n"
+    "press NextBtn\n"
+    "screenshot 10-grey caption=\"Next pressed: a grey-scale cover\"\n"
+    "screenshot 11-fading-in mid-fade caption=\"Half way through a fade-in\"\n"
+    "play bare\n"
+    "screenshot 12-no-artwork caption=\"A track without artwork\"\n"
+    "play long\n"
+    "screenshot 13-long-title caption=\"A long title, cut at the edge of its box\"\n"
+    "visualizer 14-visualizer-quiet 12 8 caption=\"Visualizer, quiet\"\n"
+    "visualizer 15-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n";
+
+bool WriteText(const std::string& path, const char* text) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fputs(text, f) >= 0;
+  return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+bool WriteSampleSet(const std::string& folder) {
+  const std::string covers = folder + "covers/";
+  MakeFolder(covers.c_str());
+  canvas::Canvas record = PaperSatellites(500);
+  return WriteText(folder + kScenarioName, kScenario) &&
+         WriteJpeg(HarbourLights(1600), covers + "harbour-lights.jpg", false, 92) &&
+         pngfile::WritePng(covers + "paper-satellites.png", record.width, record.height,
+                           &record.pixels[0].r, true) &&
+         WriteJpeg(SilverGelatin(600), covers + "silver-gelatin.jpg", true, 90) &&
+         canvas::WriteBmp(LongTitle(300), covers + "long-title.bmp");
+}
+
+}  // namespace samples

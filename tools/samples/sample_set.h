@@ -1,0 +1,15 @@
+// The demo's sample set: five tracks with covers of different kinds (a large JPEG, a PNG
+// with transparency, a grey-scale JPEG, none, a BMP beside a long title) and the scenario
+// that plays them, presses every button and takes the pictures.
+#pragma once
+#include <string>
+
+namespace samples {
+
+constexpr char kScenarioName[] = "demo.scenario";
+
+// Writes <folder>/demo.scenario and <folder>/covers/...; `folder` ends in a separator and
+// exists. False when a file could not be written.
+bool WriteSampleSet(const std::string& folder);
+
+}  // namespace samples
