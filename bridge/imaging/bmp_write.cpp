@@ -1,5 +1,7 @@
 #include "bmp_write.h"
 
+#include "file_open.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -68,7 +70,7 @@ std::vector<uint8_t> EncodeBmp(const Image& image) {
 bool SaveBmp(const Image& image, const char* path) {
   const std::vector<uint8_t> file = EncodeBmp(image);
   if (file.empty()) return false;
-  FILE* out = std::fopen(path, "wb");
+  FILE* out = OpenFileUtf8(path, "wb");
   if (out == nullptr) return false;
   const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
   return std::fclose(out) == 0 && written;
