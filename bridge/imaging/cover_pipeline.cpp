@@ -9,27 +9,30 @@
 #include "file_open.h"
 #include "image_file.h"
 #include "jpeg_decode.h"
+#include "png_rows.h"
 #include "resample.h"
 
 namespace imaging {
 
 namespace {
 
-// Hands each decoded JPEG row to the resampler; one row buffer is all it keeps.
-class ResampleSink final : public JpegRowSink {
+// Hands each decoded row to the resampler; one row buffer (and one alpha row) is all it
+// keeps.
+class ResampleSink final : public RowSink {
  public:
   ResampleStream stream;
 
-  bool Begin(const JpegLayout& layout) override {
+  bool Begin(const RowLayout& layout) override {
     ResampleSource source;
     source.width = layout.width;
     source.height = layout.height;
     source.bitsPerPixel = layout.bitsPerPixel;
+    source.hasAlpha = layout.hasAlpha;
     source.xPixelsPerMeter = layout.xPixelsPerMeter;
     source.yPixelsPerMeter = layout.yPixelsPerMeter;
     try {
-      // Grey JPEGs decode with the grey ramp as their table, so IsGrayScale holds for them
-      // and the chain resamples them at 8 bits; colour ones are 24-bit already, which
+      // Grey pictures decode with the grey ramp as their table, so IsGrayScale holds for
+      // them and the chain resamples them at 8 bits; the others are 24-bit already, which
       // IncreaseBpp leaves alone.
       if (layout.bitsPerPixel == 8) {
         source.palette.resize(256);
@@ -38,6 +41,7 @@ class ResampleSink final : public JpegRowSink {
       }
       // Zero-filled: the padding up to the stride stays zero, as in a decoded picture.
       row_.assign(Image::StrideFor(layout.width, layout.bitsPerPixel), 0);
+      if (layout.hasAlpha) alpha_.assign(size_t(layout.width), 0);
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -45,14 +49,16 @@ class ResampleSink final : public JpegRowSink {
   }
 
   uint8_t* RowBuffer(int32_t) override { return row_.data(); }
+  uint8_t* AlphaRowBuffer(int32_t) override { return alpha_.data(); }
 
   bool RowDone(int32_t storedRow) override {
-    FeedResample75Row(stream, storedRow, row_.data(), nullptr);
+    FeedResample75Row(stream, storedRow, row_.data(), alpha_.empty() ? nullptr : alpha_.data());
     return true;
   }
 
  private:
   std::vector<uint8_t> row_;
+  std::vector<uint8_t> alpha_;
 };
 
 // The chain on the whole decoded picture, for every file the streaming path refuses.
@@ -70,13 +76,17 @@ bool ConvertWholePicture(const uint8_t* data, size_t size, Image& cover) {
   return true;
 }
 
-// The streaming path on an open file. It only stands for the chain when the chain would
-// have read the file at all: the rest of the file is counted against the size limit.
-bool StreamJpegCoverFile(FILE* file, Image& cover) {
+using FileRowDecoder = bool (*)(FILE*, RowSink&, uint64_t&);
+
+// A streaming path on an open file, from its start. It only stands for the chain when the
+// chain would have read the file at all: the rest of the file is counted against the
+// size limit.
+bool StreamCoverFile(FILE* file, FileRowDecoder decode, Image& cover) {
+  std::rewind(file);
   ResampleSink* sink = new (std::nothrow) ResampleSink();
   if (!sink) return false;
   uint64_t size = 0;
-  bool decoded = DecodeJpegFileRows(file, *sink, size);
+  bool decoded = decode(file, *sink, size);
   if (decoded) {
     uint8_t rest[4096];
     size_t got;
@@ -110,9 +120,11 @@ CoverResult ConvertCover(const char* sourcePath, const char* bitmapPath) {
   FILE* file = sourcePath ? OpenFileUtf8(sourcePath, "rb") : nullptr;
   if (!file) return CoverResult::Unreadable;
   Image cover;
-  // Load(JPEG) tries the JPEG decoder first: when it takes the file, so does the stream,
-  // which reads the file through a small buffer instead of holding it.
-  const bool streamed = StreamJpegCoverFile(file, cover);
+  // Load(JPEG) tries the JPEG decoder first: when it takes the file, so does the JPEG
+  // stream. A PNG is what no other decoder takes (each wants its own signature), so when
+  // the PNG stream takes the file, the chain's result is the PNG decoder's too.
+  const bool streamed = StreamCoverFile(file, DecodeJpegFileRows, cover) ||
+                        StreamCoverFile(file, DecodePngFileRows, cover);
   std::fclose(file);
   if (!streamed) {
     std::vector<uint8_t> bytes;

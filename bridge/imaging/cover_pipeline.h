@@ -15,10 +15,11 @@ enum class CoverResult { Written, Unreadable, Undecodable, Unwritable };
 //   Load(JPEG), else Load(PNG), else Load(GIF), else Load(BMP);
 //   unless the picture is grey, IncreaseBpp(24); Resample(75, 75); Save(BMP).
 // The source file is never changed; the bitmap is written only when a decoder accepted the
-// file. A JPEG is converted while it is decoded: the file is read through a small buffer
-// and its rows go straight into the resampler, so that beyond libjpeg's own memory only
-// row-sized buffers grow with the picture, and the bitmap is byte for byte the chain's.
-// A file the streaming path refuses takes the chain, which holds the file and the picture.
+// file. A JPEG, and a PNG of the kinds png_rows.h reads, is converted while it is decoded:
+// the file is read through a small buffer and its rows go straight into the resampler, so
+// that beyond libjpeg's or libpng's own memory only row-sized buffers grow with the
+// picture, and the bitmap is byte for byte the chain's. A file the streaming paths refuse
+// takes the chain, which holds the file and the whole picture.
 CoverResult ConvertCover(const char* sourcePath, const char* bitmapPath);
 
 // ConvertCover, true when the bitmap was written.

@@ -108,7 +108,7 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, uint32_t width) {
 }
 
 // Runs one decoding; a libjpeg error comes back here through setjmp as a failure.
-bool RunDecode(Decoder& d, const uint8_t* data, size_t size, JpegRowSink& sink) {
+bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.err = jpeg_std_error(&d.error.base);
   d.error.base.error_exit = ErrorExit;
@@ -134,7 +134,7 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, JpegRowSink& sink) 
   // Refuse an oversized claim before libjpeg or we allocate for it.
   if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
 
-  JpegLayout layout;
+  RowLayout layout;
   layout.width = int32_t(cinfo.image_width);
   layout.height = int32_t(cinfo.image_height);
   switch (cinfo.jpeg_color_space) {
@@ -183,11 +183,11 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, JpegRowSink& sink) 
 }
 
 // Keeps the picture whole, as DecodeJpeg returns it.
-class PictureSink final : public JpegRowSink {
+class PictureSink final : public RowSink {
  public:
   Image picture;
 
-  bool Begin(const JpegLayout& layout) override {
+  bool Begin(const RowLayout& layout) override {
     if (!AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
       return false;
     if (layout.bitsPerPixel == 8) {
@@ -204,10 +204,11 @@ class PictureSink final : public JpegRowSink {
     return true;
   }
   uint8_t* RowBuffer(int32_t storedRow) override { return picture.Row(storedRow); }
+  uint8_t* AlphaRowBuffer(int32_t) override { return nullptr; }
   bool RowDone(int32_t) override { return true; }
 };
 
-bool Decode(const uint8_t* data, size_t size, FILE* file, JpegRowSink& sink,
+bool Decode(const uint8_t* data, size_t size, FILE* file, RowSink& sink,
             uint64_t& bytesRead) {
   Decoder* d = new (std::nothrow) Decoder();
   if (!d) return false;
@@ -221,13 +222,13 @@ bool Decode(const uint8_t* data, size_t size, FILE* file, JpegRowSink& sink,
 
 }  // namespace
 
-bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink) {
+bool DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink) {
   if (!data) return false;
   uint64_t unused = 0;
   return Decode(data, size, nullptr, sink, unused);
 }
 
-bool DecodeJpegFileRows(FILE* file, JpegRowSink& sink, uint64_t& bytesRead) {
+bool DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
   bytesRead = 0;
   if (!file) return false;
   return Decode(nullptr, 0, file, sink, bytesRead);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "image.h"
+#include "row_sink.h"
 
 namespace imaging {
 
@@ -16,39 +17,17 @@ namespace imaging {
 // unchanged, when the bytes are not a decodable JPEG or the picture is too large.
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 
-// What a JPEG file decodes to, known once its header is read.
-struct JpegLayout {
-  int32_t width = 0;
-  int32_t height = 0;
-  uint16_t bitsPerPixel = 0;  // 8 (grey, with the grey ramp as table) or 24
-  int32_t xPixelsPerMeter = 0;
-  int32_t yPixelsPerMeter = 0;
-};
-
-// Receives a JPEG's rows as DecodeJpeg stores them: stored row height - 1 (the file's top
-// scanline) first, down to stored row 0. Rows are width bytes (grey) or width * 3 bytes of
-// blue, green, red. Each callback may refuse (false), which ends the decoding as a failure.
-// The callbacks must not throw.
-class JpegRowSink {
- public:
-  virtual bool Begin(const JpegLayout& layout) = 0;
-  // Where the decoder writes stored row `storedRow`; valid until RowDone for that row.
-  virtual uint8_t* RowBuffer(int32_t storedRow) = 0;
-  virtual bool RowDone(int32_t storedRow) = 0;
-
- protected:
-  ~JpegRowSink() = default;
-};
-
+// A JPEG's rows come top scanline first: stored row height - 1 down to stored row 0,
+// never with alpha.
 // Decodes like DecodeJpeg, handing the rows to `sink` instead of keeping the picture:
 // besides the decoder's own working memory, nothing here grows with the picture. False
 // when the bytes are not a decodable JPEG, the picture is too large, or the sink refused.
-bool DecodeJpegRows(const uint8_t* data, size_t size, JpegRowSink& sink);
+bool DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink);
 
 // The same, reading the file through a buffer of its own instead of holding it whole.
 // Running out of bytes is a failure, as for bytes in memory. `bytesRead` counts what was
 // read from the file, up to where the decoding stopped.
-bool DecodeJpegFileRows(FILE* file, JpegRowSink& sink, uint64_t& bytesRead);
+bool DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead);
 
 // The decoder's bounds against hostile files: libjpeg's own memory, and the number of
 // scans a progressive file may have (a normal one has about ten).

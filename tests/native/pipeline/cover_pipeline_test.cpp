@@ -13,6 +13,9 @@
 #include "convert.h"
 #include "image_file.h"
 #include "jpeg_fixture.h"
+#include "png_builder.h"
+#include "png_decode.h"
+#include "png_rows.h"
 #include "resample.h"
 
 namespace {
@@ -282,6 +285,126 @@ TEST_F(CoverPipeline, StreamingRefusesWhatIsNotAJpeg) {
   ASSERT_TRUE(imaging::ConvertCoverBytes(png.data(), png.size(), cover));
   EXPECT_EQ(cover.width, 75);
   EXPECT_EQ(cover.bitsPerPixel, 24);
+}
+
+// Collects what DecodePngFileRows hands over, as a picture.
+struct PictureCollector final : imaging::RowSink {
+  Image picture;
+  std::vector<uint8_t> alpha;
+  bool Begin(const imaging::RowLayout& layout) override {
+    if (!imaging::AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
+      return false;
+    picture.xPixelsPerMeter = layout.xPixelsPerMeter;
+    picture.yPixelsPerMeter = layout.yPixelsPerMeter;
+    if (layout.hasAlpha) picture.alpha.assign(size_t(layout.width) * layout.height, 0);
+    return true;
+  }
+  uint8_t* RowBuffer(int32_t row) override { return picture.Row(row); }
+  uint8_t* AlphaRowBuffer(int32_t row) override {
+    return picture.alpha.data() + size_t(row) * size_t(picture.width);
+  }
+  bool RowDone(int32_t) override { return true; }
+};
+
+// The PNG kinds read row by row give DecodePng's rows, and the cover the chain gives; the
+// others are left to the chain, with the same result.
+TEST_F(CoverPipeline, PngStreamingGivesTheDecodersRowsAndTheChainsBytes) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;
+    int colorType, bitDepth;
+    bool streamed;
+    bool interlaced = false;
+    bool transparentColour = false;
+    bool palette = false;
+    uint32_t pixelsPerMeter = 0;
+  };
+  const Case cases[] = {
+      {"RGB 8, 300 x 200", 300, 200, PNG_COLOR_TYPE_RGB, 8, true, false, false, false, 2835},
+      {"RGB 16, odd 151 x 97", 151, 97, PNG_COLOR_TYPE_RGB, 16, true},
+      {"grey 8, 200 x 100", 200, 100, PNG_COLOR_TYPE_GRAY, 8, true},
+      {"grey 16, 90 x 120", 90, 120, PNG_COLOR_TYPE_GRAY, 16, true},
+      {"RGBA 8, 160 x 160", 160, 160, PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+      {"RGBA 8, exactly 75 x 75", 75, 75, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, false, false,
+       5000},
+      {"RGB 8, smaller 30 x 20", 30, 20, PNG_COLOR_TYPE_RGB, 8, true},
+      {"RGBA 16 is flattened", 120, 90, PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+      {"grey + alpha is flattened", 80, 81, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+      {"RGB with a tRNS colour", 100, 90, PNG_COLOR_TYPE_RGB, 8, false, false, true},
+      {"palette", 100, 100, PNG_COLOR_TYPE_PALETTE, 8, false, false, false, true},
+      {"interlaced RGB 8", 130, 77, PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"grey 4", 90, 90, PNG_COLOR_TYPE_GRAY, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    imaging_test::PngSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.colorType = c.colorType;
+    spec.bitDepth = c.bitDepth;
+    spec.interlaced = c.interlaced;
+    spec.pixelsPerMeter = c.pixelsPerMeter;
+    const int channels = imaging_test::Channels(c.colorType);
+    const uint32_t top = c.palette ? 16 : (1u << c.bitDepth) - 1;
+    const std::vector<uint8_t> noise =
+        fixture::PhotoSamples(int(c.width), int(c.height), channels, c.width + c.height);
+    for (size_t i = 0; i < noise.size(); ++i) spec.samples.push_back(uint16_t(noise[i] * top / 255));
+    if (c.palette) {
+      for (int i = 0; i <= 16; ++i)
+        spec.palette.push_back(png_color{uint8_t(i * 15), uint8_t(200 - i * 7), uint8_t(i * i)});
+    }
+    if (c.transparentColour) {
+      spec.hasTrnsColor = true;
+      spec.trnsColor.red = spec.samples[0];
+      spec.trnsColor.green = spec.samples[1];
+      spec.trnsColor.blue = spec.samples[2];
+    }
+    const std::vector<uint8_t> png = imaging_test::WritePng(spec);
+    ASSERT_FALSE(png.empty());
+    WriteSource(png);
+
+    FILE* file = std::fopen(source_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    PictureCollector rows;
+    uint64_t bytesRead = 0;
+    const bool streamed = imaging::DecodePngFileRows(file, rows, bytesRead);
+    std::fclose(file);
+    EXPECT_EQ(streamed, c.streamed);
+    if (streamed) {
+      Image decoded;
+      ASSERT_TRUE(imaging::DecodePng(png.data(), png.size(), decoded));
+      EXPECT_EQ(rows.picture.pixels, decoded.pixels);
+      EXPECT_EQ(rows.picture.alpha, decoded.alpha);
+      EXPECT_EQ(rows.picture.xPixelsPerMeter, decoded.xPixelsPerMeter);
+    }
+
+    const std::vector<uint8_t> whole = WholeChainBitmap();
+    ASSERT_FALSE(whole.empty());
+    std::remove(bitmap_.c_str());
+    ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+    EXPECT_EQ(ReadFile(bitmap_), whole);
+  }
+}
+
+TEST_F(CoverPipeline, DamagedPngIsLeftToTheChain) {
+  imaging_test::PngSpec spec;
+  spec.width = 120;
+  spec.height = 80;
+  spec.samples.assign(120 * 80 * 3, 0);
+  for (size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = uint16_t(i * 7 % 256);
+  std::vector<uint8_t> png = imaging_test::WritePng(spec);
+  const size_t data = imaging_test::FindChunk(png, "IDAT");
+  ASSERT_GT(data, 0u);
+  png[data + 20] ^= 0x5A;  // the CRC no longer matches
+  WriteSource(png);
+  FILE* file = std::fopen(source_.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  PictureCollector rows;
+  uint64_t bytesRead = 0;
+  EXPECT_FALSE(imaging::DecodePngFileRows(file, rows, bytesRead));
+  std::fclose(file);
+  EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  EXPECT_FALSE(Exists(bitmap_));
 }
 
 }  // namespace

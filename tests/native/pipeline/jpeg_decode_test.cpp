@@ -245,15 +245,16 @@ TEST(JpegDecode, DamagedFilesAreRefusedAndLeaveThePictureAlone) {
 
 // A sink that refuses a row ends the decoding as a failure.
 TEST(JpegDecode, RowsComeTopScanlineFirstAndASinkMayRefuse) {
-  struct Recorder final : imaging::JpegRowSink {
+  struct Recorder final : imaging::RowSink {
     std::vector<int32_t> rows;
     std::vector<uint8_t> buffer;
     int32_t refuseAt = -1;
-    bool Begin(const imaging::JpegLayout& layout) override {
+    bool Begin(const imaging::RowLayout& layout) override {
       buffer.resize(size_t(layout.width) * 3);
       return true;
     }
     uint8_t* RowBuffer(int32_t) override { return buffer.data(); }
+    uint8_t* AlphaRowBuffer(int32_t) override { return nullptr; }
     bool RowDone(int32_t row) override {
       rows.push_back(row);
       return row != refuseAt;
@@ -275,14 +276,15 @@ TEST(JpegDecode, RowsComeTopScanlineFirstAndASinkMayRefuse) {
 
 // Reading from a file gives the rows reading from memory gives; a cut file fails alike.
 TEST(JpegDecode, FromAFileAsFromMemory) {
-  struct Collector final : imaging::JpegRowSink {
+  struct Collector final : imaging::RowSink {
     std::vector<uint8_t> rows;
     std::vector<uint8_t> buffer;
-    bool Begin(const imaging::JpegLayout& layout) override {
+    bool Begin(const imaging::RowLayout& layout) override {
       buffer.resize(size_t(layout.width) * 3);
       return true;
     }
     uint8_t* RowBuffer(int32_t) override { return buffer.data(); }
+    uint8_t* AlphaRowBuffer(int32_t) override { return nullptr; }
     bool RowDone(int32_t) override {
       rows.insert(rows.end(), buffer.begin(), buffer.end());
       return true;

@@ -1,0 +1,22 @@
+// Row-by-row reading of the PNG files whose rows the PNG decoder keeps as libpng gives
+// them: non-interlaced grey or RGB of 8 or 16 bits a sample without tRNS transparency, and
+// 8-bit RGBA. Their rows arrive exactly as DecodePng stores them (16-bit samples cut to
+// the high byte; grey with the grey ramp; blue, green, red; RGBA's alpha as an alpha
+// row), top row first: stored row height - 1 down to 0.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "row_sink.h"
+
+namespace imaging {
+
+// libpng's limit on what one ancillary chunk may make it allocate, as DecodePng sets it.
+constexpr uint32_t kPngChunkMallocMax = 8u << 20;
+
+// False for every other kind of PNG, for anything DecodePng refuses, and when the sink
+// refuses: the caller then decodes the whole picture. `bytesRead` counts what was read
+// from the file, up to where the decoding stopped.
+bool DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead);
+
+}  // namespace imaging
