@@ -183,10 +183,14 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 class PopupPaint : public testing::Test {
  protected:
-  void TearDown() override {
+  void TearDown() override { Stop(); }
+
+  // Cleanup as the host does it, and the folders as they were.
+  void Stop() {
     fakeplayer::Uninstall();
     if (popup && popupProc) SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(popupProc));
     popupProc = nullptr;
+    popup = nullptr;
     if (host.handler) {
       host.HandlerCleanup();
       host.EntryCleanup();
@@ -197,6 +201,7 @@ class PopupPaint : public testing::Test {
     DeleteFileA((hostdouble::PluginsFolder() + "Lyrafen.ini").c_str());
     DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
     if (bridgeRemoved) hostdouble::CopyFromBin("Pictavo.dll", hostdouble::PluginsFolder() + "Pictavo.dll");
+    bridgeRemoved = false;
   }
 
   void WriteSkin() {
@@ -535,6 +540,23 @@ TEST_F(PopupPaint, WithoutBridgeAPressStillRepaintsAndNoLooksShow) {
   SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
   EXPECT_EQ(paintCount, 2) << "the press is pending";
   ExpectPixels(Capture(), Expected(layout, {}), TextBoxes());
+}
+
+TEST_F(PopupPaint, EachPaintGivesBackWhatItTook) {
+  for (bool skin : {true, false}) {
+    SCOPED_TRACE(skin ? "with skin" : "without skin");
+    layout.skin = skin;
+    Start();
+    hostdouble::GdiRecorder gdi;
+    Repaint();
+    Repaint();
+    EXPECT_EQ(gdi.memoryDcs, 2);
+    EXPECT_EQ(gdi.deletedDcs, 2);
+    EXPECT_EQ(gdi.BrushesNotDeleted(), 0);
+    EXPECT_EQ(gdi.gotDc.size(), gdi.releasedDc.size());
+    if (!skin) EXPECT_EQ(gdi.brushColors, std::vector<COLORREF>(2, kPlainBackground));
+    Stop();
+  }
 }
 
 }  // namespace

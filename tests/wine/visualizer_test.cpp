@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,18 @@ TEST_F(Visualizer, StopAndPauseClearThePeaks) {
     host.Send(host::kIdle);  // not playing: black again, the peaks are gone
     ExpectFilled(rect, kBlack);
   }
+}
+
+TEST_F(Visualizer, EachFillTakesOneBrushAndOneContextAndGivesThemBack) {
+  const host::RenderData first = LoudFirstChannel();
+  Show(rect);
+  hostdouble::GdiRecorder gdi;
+  for (int i = 0; i < 5; ++i) Render(&first);
+  host.Send(host::kUpdate);
+  EXPECT_EQ(gdi.brushColors, std::vector<COLORREF>(6, kBlue));
+  EXPECT_EQ(gdi.BrushesNotDeleted(), 0);
+  EXPECT_EQ(gdi.gotDc, std::vector<HWND>(6, area));
+  EXPECT_EQ(gdi.releasedDc, std::vector<HWND>(6, area));
 }
 
 }  // namespace

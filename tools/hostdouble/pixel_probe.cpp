@@ -1,6 +1,9 @@
 #include "pixel_probe.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "api_patch.h"
 
 namespace hostdouble {
 
@@ -82,5 +85,97 @@ bool WriteBmp(const PixelImage& image, const std::wstring& path) {
 }
 
 HWND FindPopup() { return FindWindowA("LyrafenClass", nullptr); }
+
+namespace {
+
+GdiRecorder* gdiRecorder;
+CodePatch getDcPatch, releaseDcPatch, memoryDcPatch, deleteDcPatch, brushPatch, deletePatch;
+
+template <typename Fn>
+Fn Original(const char* module, const char* name) {
+  return reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleA(module), name));
+}
+
+HDC WINAPI RecordGetDC(HWND window) {
+  gdiRecorder->gotDc.push_back(window);
+  getDcPatch.Suspend();
+  HDC dc = Original<HDC(WINAPI*)(HWND)>("user32", "GetDC")(window);
+  getDcPatch.Resume();
+  return dc;
+}
+
+int WINAPI RecordReleaseDC(HWND window, HDC dc) {
+  gdiRecorder->releasedDc.push_back(window);
+  releaseDcPatch.Suspend();
+  int result = Original<int(WINAPI*)(HWND, HDC)>("user32", "ReleaseDC")(window, dc);
+  releaseDcPatch.Resume();
+  return result;
+}
+
+HDC WINAPI RecordCreateCompatibleDC(HDC dc) {
+  gdiRecorder->memoryDcs++;
+  memoryDcPatch.Suspend();
+  HDC memory = Original<HDC(WINAPI*)(HDC)>("gdi32", "CreateCompatibleDC")(dc);
+  memoryDcPatch.Resume();
+  return memory;
+}
+
+BOOL WINAPI RecordDeleteDC(HDC dc) {
+  gdiRecorder->deletedDcs++;
+  deleteDcPatch.Suspend();
+  BOOL result = Original<BOOL(WINAPI*)(HDC)>("gdi32", "DeleteDC")(dc);
+  deleteDcPatch.Resume();
+  return result;
+}
+
+HBRUSH WINAPI RecordCreateSolidBrush(COLORREF color) {
+  brushPatch.Suspend();
+  HBRUSH brush = Original<HBRUSH(WINAPI*)(COLORREF)>("gdi32", "CreateSolidBrush")(color);
+  brushPatch.Resume();
+  gdiRecorder->brushes.push_back(brush);
+  gdiRecorder->brushColors.push_back(color);
+  return brush;
+}
+
+BOOL WINAPI RecordDeleteObject(HGDIOBJ object) {
+  gdiRecorder->deleted.push_back(object);
+  deletePatch.Suspend();
+  BOOL result = Original<BOOL(WINAPI*)(HGDIOBJ)>("gdi32", "DeleteObject")(object);
+  deletePatch.Resume();
+  return result;
+}
+
+void Patch(CodePatch& patch, const char* module, const char* name, const void* replacement) {
+  patch.Install(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(module), name)),
+                replacement);
+}
+
+}  // namespace
+
+GdiRecorder::GdiRecorder() {
+  gdiRecorder = this;
+  Patch(getDcPatch, "user32", "GetDC", reinterpret_cast<const void*>(&RecordGetDC));
+  Patch(releaseDcPatch, "user32", "ReleaseDC", reinterpret_cast<const void*>(&RecordReleaseDC));
+  Patch(memoryDcPatch, "gdi32", "CreateCompatibleDC",
+        reinterpret_cast<const void*>(&RecordCreateCompatibleDC));
+  Patch(deleteDcPatch, "gdi32", "DeleteDC", reinterpret_cast<const void*>(&RecordDeleteDC));
+  Patch(brushPatch, "gdi32", "CreateSolidBrush",
+        reinterpret_cast<const void*>(&RecordCreateSolidBrush));
+  Patch(deletePatch, "gdi32", "DeleteObject", reinterpret_cast<const void*>(&RecordDeleteObject));
+}
+
+GdiRecorder::~GdiRecorder() {
+  for (CodePatch* patch :
+       {&getDcPatch, &releaseDcPatch, &memoryDcPatch, &deleteDcPatch, &brushPatch, &deletePatch})
+    patch->Remove();
+  gdiRecorder = nullptr;
+}
+
+int GdiRecorder::BrushesNotDeleted() const {
+  int missing = 0;
+  for (HBRUSH brush : brushes)
+    if (std::find(deleted.begin(), deleted.end(), brush) == deleted.end()) ++missing;
+  return missing;
+}
 
 }  // namespace hostdouble

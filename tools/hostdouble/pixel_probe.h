@@ -1,5 +1,6 @@
 // Pixels for the Wine tests: what a window's device context holds, read in one copy, and
-// small bitmap files (skins, covers, snapshots) written from plain pixel arrays.
+// small bitmap files (skins, covers, snapshots) written from plain pixel arrays; and a
+// recorder of the drawing resources a paint or fill takes and gives back.
 #pragma once
 #include <windows.h>
 
@@ -32,5 +33,25 @@ bool WriteBmp(const PixelImage& image, const std::wstring& path);
 
 // The plug-in's popup, found by its window class; null when there is none.
 HWND FindPopup();
+
+// While alive, records window contexts got (GetDC) and released, memory contexts created
+// and deleted, and solid brushes created and the objects deleted (by patching those
+// functions, see api_patch.h). One at a time, on the test's thread.
+class GdiRecorder {
+ public:
+  GdiRecorder();
+  ~GdiRecorder();
+  GdiRecorder(const GdiRecorder&) = delete;
+  GdiRecorder& operator=(const GdiRecorder&) = delete;
+
+  std::vector<HWND> gotDc;       // GetDC's window
+  std::vector<HWND> releasedDc;  // ReleaseDC's window
+  int memoryDcs = 0;             // CreateCompatibleDC
+  int deletedDcs = 0;            // DeleteDC
+  std::vector<HBRUSH> brushes;   // CreateSolidBrush results
+  std::vector<COLORREF> brushColors;
+  std::vector<HGDIOBJ> deleted;  // DeleteObject arguments
+  int BrushesNotDeleted() const;
+};
 
 }  // namespace hostdouble
