@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api_patch.h"
 #include "cover_paths.h"
 #include "fake_player.h"
 #include "host_double.h"
@@ -557,6 +558,29 @@ TEST_F(PopupPaint, EachPaintGivesBackWhatItTook) {
     if (!skin) EXPECT_EQ(gdi.brushColors, std::vector<COLORREF>(2, kPlainBackground));
     Stop();
   }
+}
+
+TEST_F(PopupPaint, LinesGoToDrawTextWithTheirBoxesFontsAndFlags) {
+  Start();
+  host::TrackRecord track = hostdouble::MakeTrack("Tom & Jerry", "Artist", "");
+  hostdouble::DrawTextRecorder drawn;
+  host.TrackChange(&track);
+  hostdouble::Pump(30);
+  ASSERT_GE(drawn.calls.size(), 3u);
+  // The last paint's three lines, in order.
+  const hostdouble::DrawnText* line = &drawn.calls[drawn.calls.size() - 3];
+  const std::string texts[3] = {" Tom & Jerry", " Artist", " "};
+  const RECT boxes[3] = {layout.title, layout.artist, layout.album};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(testing::Message() << "line " << i);
+    EXPECT_EQ(line[i].window, popup);
+    EXPECT_EQ(line[i].text, texts[i]);
+    EXPECT_TRUE(EqualRect(&line[i].rect, &boxes[i]));
+    EXPECT_EQ(line[i].format, UINT(DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER));
+    EXPECT_EQ(line[i].color, kFontColor);
+  }
+  EXPECT_NE(line[0].font, line[1].font);
+  EXPECT_EQ(line[1].font, line[2].font);
 }
 
 }  // namespace
