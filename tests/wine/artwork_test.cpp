@@ -257,6 +257,19 @@ TEST_F(Artwork, AFileNoDecoderReadsStaysAndNoBitmapIsWritten) {
   EXPECT_EQ(player->LiveReferences(), 0);
 }
 
+// A folder in the bitmap's place can be neither deleted nor opened as a file.
+TEST_F(Artwork, ABitmapThatCannotBeWrittenLeavesOnlyTheSource) {
+  Offer(fixture::EncodeJpeg(Quadrants(120, 90)));
+  ASSERT_TRUE(CreateDirectoryW(BitmapPath().c_str(), nullptr));
+  getArtwork(75);
+  DWORD attributes = GetFileAttributesW(BitmapPath().c_str());
+  RemoveDirectoryW(BitmapPath().c_str());
+  EXPECT_EQ(ReadAll(SourcePath()), player->pictureBytes);
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(player->LiveReferences(), 0);
+}
+
 TEST_F(Artwork, ColourJpegBecomesA24BitCover) {
   Offer(fixture::EncodeJpeg(Quadrants(500, 500)));
   getArtwork(75);
