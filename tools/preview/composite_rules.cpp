@@ -23,7 +23,12 @@ int Windows(int w, int h, Window (&out)[3]) {
   return 3;
 }
 
-void DrawWindow(Canvas& c, const Window& win) {
+// Draws on a crop of the desktop whose top-left corner is at (dx, dy) on the screen.
+void DrawWindow(Canvas& c, Window win, int dx, int dy) {
+  win.left -= dx;
+  win.right -= dx;
+  win.top -= dy;
+  win.bottom -= dy;
   canvas::FillRect(c, win.left + 3, win.top + 4, win.right + 3, win.bottom + 5,
                    canvas::WithAlpha(Opaque(0x000000), 60));  // its shadow
   canvas::FillRect(c, win.left, win.top, win.right, win.bottom, Opaque(0xF3F4F6));
@@ -38,10 +43,10 @@ void DrawWindow(Canvas& c, const Window& win) {
 
 constexpr int kTaskBar = 40;
 
-void DrawTaskBar(Canvas& c) {
-  canvas::FillGradient(c, 0, c.height - kTaskBar, c.width, c.height, Opaque(0x20242B),
-                       Opaque(0x15181C));
-  canvas::FillRect(c, 8, c.height - kTaskBar + 8, 56, c.height - 8, Opaque(0x3B6EA5));
+void DrawTaskBar(Canvas& c, int screenHeight, int dx, int dy) {
+  int top = screenHeight - kTaskBar - dy, bottom = screenHeight - dy;
+  canvas::FillGradient(c, 0, top, c.width, bottom, Opaque(0x20242B), Opaque(0x15181C));
+  canvas::FillRect(c, 8 - dx, top + 8, 56 - dx, bottom - 8, Opaque(0x3B6EA5));
 }
 
 bool IsKey(const Rgba& p, uint32_t key) {
@@ -83,21 +88,21 @@ void CropOrigin(const Canvas& desktop, const PopupView& popup, int margin, int& 
 }
 
 Canvas ComposeScreenshot(const Canvas& desktop, const PopupView& popup, int margin) {
-  Canvas scene = desktop;
-  Window windows[3];
-  int count = Windows(desktop.width, desktop.height, windows);
-  bool above = popup.topMost;
-  if (!above) LayPopup(scene, popup);
-  for (int i = 0; i < count; ++i) DrawWindow(scene, windows[i]);
-  DrawTaskBar(scene);
-  if (above) LayPopup(scene, popup);
-
   int left, top;
   CropOrigin(desktop, popup, margin, left, top);
   int w = popup.pixels ? popup.pixels->width : 0, h = popup.pixels ? popup.pixels->height : 0;
   Canvas crop(std::min(desktop.width, w + 2 * margin), std::min(desktop.height, h + 2 * margin),
               Opaque(0));
-  canvas::Copy(scene, left, top, crop.width, crop.height, crop, 0, 0);
+  canvas::Copy(desktop, left, top, crop.width, crop.height, crop, 0, 0);
+  PopupView local = popup;
+  local.x -= left;
+  local.y -= top;
+  Window windows[3];
+  int count = Windows(desktop.width, desktop.height, windows);
+  if (!popup.topMost) LayPopup(crop, local);
+  for (int i = 0; i < count; ++i) DrawWindow(crop, windows[i], left, top);
+  DrawTaskBar(crop, desktop.height, left, top);
+  if (popup.topMost) LayPopup(crop, local);
   return crop;
 }
 

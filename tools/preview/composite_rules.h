@@ -19,7 +19,7 @@ struct PopupView {
   bool topMost = true;     // false: sunk to the bottom of the z-order
 };
 
-// The whole desktop of this size with no popup on it.
+// The wallpaper of a desktop of this size; ComposeScreenshot adds its windows and task bar.
 canvas::Canvas DrawDesktop(int width, int height);
 
 // The desktop with the popup, cut to the popup's rectangle grown by `margin` on each side

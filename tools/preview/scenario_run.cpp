@@ -58,7 +58,7 @@ Moment TakeMoment(HWND popup, COLORREF key) {
 class FadeWatch {
  public:
   FadeWatch(HWND popup, COLORREF key, int fullAlpha)
-      : popup_(popup), key_(key), low_(fullAlpha * 3 / 10), high_(fullAlpha * 7 / 10) {
+      : popup_(popup), key_(key), low_(fullAlpha * 35 / 100), high_(fullAlpha * 65 / 100) {
     thread_ = CreateThread(nullptr, 0, &FadeWatch::Main, this, 0, nullptr);
   }
   ~FadeWatch() { Stop(); }
