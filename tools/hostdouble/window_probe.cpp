@@ -51,8 +51,11 @@ bool IsTopMost(HWND window) {
 }
 
 bool IsAtBottom(HWND window) {
-  for (HWND next = GetWindow(window, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
-    if (IsWindowVisible(next)) return false;
+  for (HWND next = GetWindow(window, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(next, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(next)) return false;
+  }
   return true;
 }
 

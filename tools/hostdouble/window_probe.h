@@ -14,7 +14,8 @@ int CountWindowsOfClass(const char* className);
 HWND FindWindowOfClass(const char* className);
 
 bool IsTopMost(HWND window);
-// True when no visible top-level window lies below `window` in the z-order.
+// True when no visible top-level window of this process lies below `window` in the z-order
+// (other test programs may share the display).
 bool IsAtBottom(HWND window);
 // True when `lower` comes after `upper` in the top-level z-order.
 bool IsBelow(HWND lower, HWND upper);

@@ -1,0 +1,309 @@
+// The popup's lifecycle as the host's user sees it: its class and styles, where it stands in
+// the z-order after start-up, a show and its timer, the opacity each fade step sets (seen
+// through a recorder on SetLayeredWindowAttributes), the skipped fade after a button press,
+// that it never takes the focus, and that "clr " retires it whole.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api_patch.h"
+#include "host_double.h"
+#include "window_probe.h"
+
+namespace {
+
+constexpr char kPopupClass[] = "LyrafenClass";
+constexpr int kDefaultFadeIn[] = {13, 26, 39, 52, 65, 78, 91, 104, 117, 130, 143, 156, 169, 182, 196};
+constexpr int kDefaultFadeOut[] = {196, 182, 169, 156, 143, 130, 117, 104, 91, 78, 65, 52, 39, 26, 13};
+
+// A previous-track button at (10, 10)-(30, 30) to press.
+const std::string kButton =
+    "[skin]\r\nPrevBtn.left=10\r\nPrevBtn.top=10\r\nPrevBtn.right=30\r\nPrevBtn.bottom=30\r\n";
+
+class Popup : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll")); }
+  void TearDown() override {
+    if (host.handler) host.HandlerCleanup();
+    host.Unload();
+    hostdouble::RemoveSettings();
+    if (focus) DestroyWindow(focus);
+  }
+
+  void Start(const std::string& general, const std::string& skin = "") {
+    ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\n" + general + skin));
+    ASSERT_TRUE(host.Start());
+    popup = hostdouble::FindWindowOfClass(kPopupClass);
+    ASSERT_NE(popup, nullptr);
+    hostdouble::Pump(50);
+  }
+
+  void Play() {
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    ASSERT_EQ(host.Play(&track), 0);
+    hostdouble::Pump(30);
+  }
+  void Timer(WPARAM id = 1) {
+    SendMessageA(popup, WM_TIMER, id, 0);
+    hostdouble::Pump(30);
+  }
+  void Press() {
+    PostMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+    hostdouble::Pump(30);
+  }
+  std::vector<int> Alphas() const { return layering.Alphas(popup); }
+  BYTE Alpha() const { return hostdouble::LayeringOf(popup).alpha; }
+
+  hostdouble::Host host;
+  hostdouble::LayeringRecorder layering;
+  HWND popup = nullptr;
+  HWND focus = nullptr;
+};
+
+std::vector<int> V(std::initializer_list<int> values) { return values; }
+template <size_t N>
+std::vector<int> V(const int (&values)[N]) {
+  return std::vector<int>(values, values + N);
+}
+
+TEST_F(Popup, ClassAndWindowAsRegistered) {
+  Start("");
+  HMODULE plugin = host.Module();
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  ASSERT_TRUE(GetClassInfoExA(plugin, kPopupClass, &windowClass));
+  EXPECT_EQ(windowClass.style, UINT(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(windowClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(windowClass.hbrBackground, reinterpret_cast<HBRUSH>(6));
+  EXPECT_EQ(windowClass.cbClsExtra, 0);
+  EXPECT_EQ(windowClass.cbWndExtra, 0);
+  EXPECT_EQ(windowClass.hIcon, nullptr);
+  EXPECT_EQ(windowClass.lpszMenuName, nullptr);
+  // The class is the plug-in's, not the host's exe's.
+  EXPECT_FALSE(GetClassInfoExA(GetModuleHandleA(nullptr), kPopupClass, &windowClass));
+
+  EXPECT_EQ(GetWindowLongA(popup, GWL_STYLE) & ~WS_VISIBLE & ~WS_CLIPSIBLINGS, LONG(WS_POPUP));
+  EXPECT_EQ(DWORD(GetWindowLongA(popup, GWL_EXSTYLE)) & ~DWORD(WS_EX_TOPMOST),
+            DWORD(WS_EX_NOACTIVATE | WS_EX_LAYERED));
+  char title[32] = {};
+  GetWindowTextA(popup, title, sizeof title);
+  EXPECT_STREQ(title, "Lyrafen");
+  EXPECT_EQ(GetParent(popup), nullptr);
+  EXPECT_EQ(GetMenu(popup), nullptr);
+  hostdouble::Layering layers = hostdouble::LayeringOf(popup);
+  EXPECT_TRUE(layers.ok);
+  EXPECT_EQ(layers.flags, DWORD(LWA_COLORKEY | LWA_ALPHA));
+  EXPECT_EQ(layers.colorKey, RGB(255, 0, 255));
+  EXPECT_EQ(layers.alpha, 196);
+}
+
+TEST_F(Popup, CreatedTopMostWhenItIsNotShownAtStartUp) {
+  Start("StayVisible=0\r\n");
+  EXPECT_EQ(DWORD(GetWindowLongA(popup, GWL_EXSTYLE)), 0x08080008u);
+  EXPECT_FALSE(IsWindowVisible(popup));
+}
+
+TEST_F(Popup, StandsAtItsPlaceInItsSize) {
+  Start("PopupWindow.left=40\r\nPopupWindow.top=30\r\n",
+        "[skin]\r\nPopupWindow.width=200\r\nPopupWindow.height=90\r\n");
+  RECT rect;
+  GetWindowRect(popup, &rect);
+  EXPECT_EQ(rect.left, 40);
+  EXPECT_EQ(rect.top, 30);
+  EXPECT_EQ(rect.right - rect.left, 200);
+  EXPECT_EQ(rect.bottom - rect.top, 90);
+}
+
+TEST_F(Popup, StayVisibleSinksRisesAndSinksAgain) {
+  focus = hostdouble::CreateFocusWindow();
+  Start("");
+  // Initial show: visible, not top-most, below the test's window, at the bottom.
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_FALSE(hostdouble::IsTopMost(popup));
+  EXPECT_TRUE(hostdouble::IsBelow(popup, focus));
+  EXPECT_TRUE(hostdouble::IsAtBottom(popup));
+  EXPECT_EQ(Alpha(), 196);
+
+  Play();
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_TRUE(hostdouble::IsTopMost(popup));
+  EXPECT_TRUE(hostdouble::IsBelow(focus, popup));
+  EXPECT_EQ(Alpha(), 196);
+
+  Timer(7);  // any identifier hides
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_FALSE(hostdouble::IsTopMost(popup));
+  EXPECT_TRUE(hostdouble::IsBelow(popup, focus));
+  EXPECT_EQ(Alpha(), 196);
+}
+
+TEST_F(Popup, WithoutStayVisibleShowsAndHides) {
+  Start("StayVisible=0\r\nPopupDuration=100\r\nOnOffAnimationSteps=0\r\n");
+  hostdouble::Pump(300);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_TRUE(Alphas() == V({196})) << "no timer ran after start-up: only the first alpha";
+  Play();
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_TRUE(hostdouble::IsTopMost(popup));
+  Timer(0);
+  EXPECT_FALSE(IsWindowVisible(popup));
+}
+
+TEST_F(Popup, TheTimerEndsTheShow) {
+  Start("StayVisible=0\r\nPopupDuration=150\r\nOnOffAnimationSteps=2\r\n");
+  Play();
+  EXPECT_TRUE(IsWindowVisible(popup));
+  layering.calls.clear();
+  hostdouble::Pump(500);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_TRUE(Alphas() == V({196, 98, 196})) << "one hide: fade out, then the full alpha";
+  layering.calls.clear();
+  hostdouble::Pump(300);
+  EXPECT_TRUE(Alphas().empty()) << "the timer is one-shot";
+}
+
+TEST_F(Popup, InitialShowRunsTheTimerToo) {
+  Start("PopupDuration=100\r\nOnOffAnimationSteps=3\r\n");
+  layering.calls.clear();
+  hostdouble::Pump(400);
+  EXPECT_TRUE(Alphas() == V({196, 130, 65, 196}));
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_FALSE(hostdouble::IsTopMost(popup));
+}
+
+TEST_F(Popup, FadeStepsAsTheySetTheAlpha) {
+  struct {
+    const char* steps;
+    std::vector<int> show;
+    std::vector<int> hide;
+  } cases[] = {
+      {"15", V(kDefaultFadeIn), [] {
+         std::vector<int> v = V(kDefaultFadeOut);
+         v.push_back(196);
+         return v;
+       }()},
+      {"1", V({196}), V({196, 196})},
+      {"0", V({}), V({196})},
+      {"-3", V({}), V({196})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("steps ") + c.steps);
+    Start(std::string("OnOffAnimationSteps=") + c.steps + "\r\n");
+    layering.calls.clear();
+    Play();
+    EXPECT_EQ(Alphas(), c.show);
+    layering.calls.clear();
+    Timer();
+    EXPECT_EQ(Alphas(), c.hide);
+    EXPECT_EQ(Alpha(), 196);
+    for (const hostdouble::LayeringCall& call : layering.calls) {
+      EXPECT_EQ(call.colorKey, RGB(255, 0, 255));
+      EXPECT_EQ(call.flags, DWORD(LWA_COLORKEY | LWA_ALPHA));
+    }
+    host.HandlerCleanup();
+    host.Unload();
+  }
+}
+
+TEST_F(Popup, APressSkipsTheNextFadeOnly) {
+  Start("OnOffAnimationSteps=2\r\n", kButton);
+  struct {
+    int presses;
+    const char* name;
+  } cases[] = {{1, "one press"}, {2, "two presses"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 0; n < c.presses; ++n) Press();
+    layering.calls.clear();
+    Play();
+    EXPECT_TRUE(Alphas().empty()) << "the show after a press does not fade";
+    EXPECT_EQ(Alpha(), 196);
+    layering.calls.clear();
+    Timer();
+    EXPECT_EQ(Alphas(), V({196, 98, 196})) << "the hide after it fades again";
+  }
+  Press();
+  layering.calls.clear();
+  Timer();
+  EXPECT_EQ(Alphas(), V({196})) << "a hide after a press does not fade";
+  layering.calls.clear();
+  Play();
+  EXPECT_EQ(Alphas(), V({98, 196})) << "the show after it fades";
+}
+
+TEST_F(Popup, APressBesideTheButtonsSkipsNothing) {
+  Start("OnOffAnimationSteps=2\r\n", kButton);
+  PostMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 50));
+  hostdouble::Pump(30);
+  layering.calls.clear();
+  Play();
+  EXPECT_EQ(Alphas(), V({98, 196}));
+}
+
+TEST_F(Popup, NeverTakesActivationOrFocus) {
+  focus = hostdouble::CreateFocusWindow();
+  hostdouble::Pump(100);
+  ASSERT_EQ(GetActiveWindow(), focus);
+  HWND foreground = GetForegroundWindow();
+  Start("OnOffAnimationSteps=1\r\n", kButton);
+  auto expectUnchanged = [&](const char* after) {
+    SCOPED_TRACE(after);
+    hostdouble::Pump(50);
+    EXPECT_EQ(GetForegroundWindow(), foreground);
+    EXPECT_EQ(GetActiveWindow(), focus);
+    EXPECT_EQ(GetFocus(), focus);
+  };
+  expectUnchanged("start-up");
+  Play();
+  expectUnchanged("show");
+  Press();
+  expectUnchanged("press");
+  Timer();
+  expectUnchanged("hide");
+}
+
+TEST_F(Popup, CleanupRetiresIt) {
+  Start("");
+  HMODULE plugin = host.Module();
+  hostdouble::DrawTextRecorder texts;
+  InvalidateRect(popup, nullptr, TRUE);
+  UpdateWindow(popup);
+  ASSERT_FALSE(texts.calls.empty());
+  HFONT font = texts.calls.front().font;
+  ASSERT_EQ(GetObjectType(font), DWORD(OBJ_FONT));
+
+  ASSERT_EQ(host.HandlerCleanup(), 0);
+  EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 0);
+  EXPECT_FALSE(IsWindow(popup));
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  EXPECT_FALSE(GetClassInfoExA(plugin, kPopupClass, &windowClass)) << "the class is unregistered";
+  EXPECT_EQ(GetObjectType(font), 0u) << "the fonts are deleted";
+  MSG message;
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "the host's loop must not be told to quit";
+  // The plug-in can now go: nothing of it is left for a message to reach.
+  host.EntryCleanup();
+  host.Unload();
+  hostdouble::Pump(300);
+}
+
+TEST_F(Popup, ARebuiltPopupFollowsTheSameRules) {
+  Start("OnOffAnimationSteps=2\r\n", kButton);
+  Press();  // a skip still pending at "clr " does not carry over
+  host.HandlerCleanup();
+  ASSERT_EQ(host.HandlerInit(), 0);
+  popup = hostdouble::FindWindowOfClass(kPopupClass);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 1);
+  hostdouble::Pump(30);
+  EXPECT_TRUE(IsWindowVisible(popup));
+  layering.calls.clear();
+  Play();
+  EXPECT_EQ(Alphas(), V({98, 196}));
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// Settings read from real INI files, seen through the popup they shape: its place and size
+// (GetWindowRect), its opacity and colour key (GetLayeredWindowAttributes), its fonts and text
+// colour (a recorder on DrawTextA), its skin (the pixels it paints). Command lines other than
+// this process's own run in child processes of this same program.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api_patch.h"
+#include "host_double.h"
+#include "window_probe.h"
+
+namespace {
+
+constexpr char kPopupClass[] = "LyrafenClass";
+constexpr char kChildVariable[] = "LYRAFEN_SETTINGS_CHILD";
+constexpr COLORREF kSkinColour = RGB(20, 90, 160);
+constexpr COLORREF kSpriteColour = RGB(200, 30, 40);
+
+struct Seen {
+  RECT window;
+  hostdouble::Layering layering;
+  LOGFONTA titleFont;
+  LOGFONTA textFont;
+  COLORREF textColour;
+  RECT titleBox;
+};
+
+class Settings : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
+    hostdouble::RemoveSettings();
+  }
+  void TearDown() override { Stop(); }
+
+  void Start(const std::string& ini) {
+    if (!ini.empty()) ASSERT_TRUE(hostdouble::WriteSettings(ini));
+    ASSERT_TRUE(host.Start());
+    popup = hostdouble::FindWindowOfClass(kPopupClass);
+    ASSERT_NE(popup, nullptr);
+    hostdouble::Pump(30);
+  }
+  void Stop() {
+    if (host.handler) host.HandlerCleanup();
+    host.Unload();
+    hostdouble::RemoveSettings();
+  }
+
+  // Everything the settings shape, from one paint of the popup.
+  Seen Look() {
+    hostdouble::DrawTextRecorder texts;
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    Seen seen = {};
+    GetWindowRect(popup, &seen.window);
+    seen.layering = hostdouble::LayeringOf(popup);
+    EXPECT_EQ(texts.calls.size(), 3u);
+    if (texts.calls.size() < 3) return seen;
+    GetObjectA(texts.calls[0].font, sizeof seen.titleFont, &seen.titleFont);
+    GetObjectA(texts.calls[1].font, sizeof seen.textFont, &seen.textFont);
+    seen.textColour = texts.calls[0].color;
+    seen.titleBox = texts.calls[0].rect;
+    return seen;
+  }
+
+  COLORREF Pixel(int x, int y) {
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    hostdouble::Pump(30);  // X11 delivers late
+    return hostdouble::PixelAt(popup, x, y);
+  }
+
+  static void WriteSkin(const std::string& path, int height = 85) {
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(path, 225, height, [](int, int y) {
+      return y < 85 ? kSkinColour : kSpriteColour;
+    }));
+  }
+
+  hostdouble::Host host;
+  HWND popup = nullptr;
+};
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+TEST_F(Settings, WithoutAFileEverythingIsDefault) {
+  WriteSkin(hostdouble::PluginsFolder() + "bg.bmp");
+  hostdouble::LayeringRecorder layering;
+  Start("");
+  Seen seen = Look();
+  EXPECT_EQ(seen.window.left, ScreenWidth() - 250);
+  EXPECT_EQ(seen.window.top, ScreenHeight() - 135);
+  EXPECT_EQ(seen.window.right - seen.window.left, 225);
+  EXPECT_EQ(seen.window.bottom - seen.window.top, 85);
+  EXPECT_EQ(seen.layering.alpha, 196);
+  EXPECT_EQ(seen.layering.colorKey, RGB(255, 0, 255));
+  EXPECT_STREQ(seen.titleFont.lfFaceName, "Tahoma");
+  EXPECT_EQ(seen.titleFont.lfHeight, 0);
+  EXPECT_EQ(seen.titleFont.lfWeight, FW_BOLD);
+  EXPECT_STREQ(seen.textFont.lfFaceName, "Tahoma");
+  EXPECT_EQ(seen.textFont.lfWeight, FW_DONTCARE);
+  EXPECT_EQ(seen.textColour, RGB(255, 255, 255));
+  EXPECT_EQ(seen.titleBox.right - seen.titleBox.left, 0) << "the text boxes are empty";
+  EXPECT_TRUE(IsWindowVisible(popup)) << "StayVisible is on";
+  EXPECT_EQ(Pixel(100, 40), kSkinColour) << "the skin is bg.bmp";
+  layering.calls.clear();
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+  host.Play(&track);
+  EXPECT_EQ(layering.Alphas(popup).size(), 15u) << "15 fade steps";
+  DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
+}
+
+TEST_F(Settings, AMissingSkinSectionLeavesTheGeneralValues) {
+  Start("[General]\r\nskin=nosuch\r\nAlphaBlendValue=100\r\n"
+        "[skin]\r\nPopupWindow.width=300\r\nFontName=Arial\r\n");
+  Seen seen = Look();
+  EXPECT_EQ(seen.layering.alpha, 100);
+  EXPECT_EQ(seen.window.right - seen.window.left, 225);
+  EXPECT_STREQ(seen.titleFont.lfFaceName, "Tahoma");
+}
+
+TEST_F(Settings, TheSkinSectionGeneralNames) {
+  Start("[General]\r\nskin=Blue\r\n"
+        "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
+        "FontSize=-20\r\nTitle.left=5\r\nTitle.top=6\r\nTitle.right=100\r\nTitle.bottom=30\r\n");
+  Seen seen = Look();
+  EXPECT_EQ(seen.window.right - seen.window.left, 300);
+  EXPECT_EQ(seen.window.bottom - seen.window.top, 60);
+  EXPECT_EQ(seen.window.left, ScreenWidth() - 300 - 25);
+  EXPECT_EQ(seen.window.top, ScreenHeight() - 60 - 50);
+  EXPECT_STREQ(seen.titleFont.lfFaceName, "Arial");
+  EXPECT_EQ(seen.titleFont.lfHeight, -20);
+  EXPECT_EQ(seen.textFont.lfHeight, -20);
+  EXPECT_EQ(seen.titleBox.left, 5);
+  EXPECT_EQ(seen.titleBox.top, 6);
+  EXPECT_EQ(seen.titleBox.right, 100);
+  EXPECT_EQ(seen.titleBox.bottom, 30);
+}
+
+TEST_F(Settings, PositionRule) {
+  struct {
+    const char* keys;
+    int left, top;
+  } cases[] = {
+      {"PopupWindow.top=0\r\nPopupWindow.left=0\r\n", 0, 0},
+      {"PopupWindow.top=-1\r\nPopupWindow.left=-1\r\n", ScreenWidth() - 226, ScreenHeight() - 86},
+      {"PopupWindow.top=7\r\nPopupWindow.left=5000\r\n", 5000, 7},
+      {"PopupWindow.top=-2000\r\nPopupWindow.left=-3000\r\n", ScreenWidth() - 225 - 3000,
+       ScreenHeight() - 85 - 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Start(std::string("[General]\r\n") + c.keys);
+    RECT rect;
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(rect.left, c.left);
+    EXPECT_EQ(rect.top, c.top);
+    Stop();
+  }
+}
+
+TEST_F(Settings, OpacityAndColoursTakeTheirLowEightBits) {
+  struct {
+    const char* keys;
+    BYTE alpha;
+    COLORREF text, key;
+  } cases[] = {
+      {"[General]\r\nAlphaBlendValue=300\r\n", 44, RGB(255, 255, 255), RGB(255, 0, 255)},
+      {"[General]\r\nAlphaBlendValue=-1\r\n", 255, RGB(255, 255, 255), RGB(255, 0, 255)},
+      {"[skin]\r\nFontColor.R=256\r\nFontColor.G=0\r\nFontColor.B=0\r\n", 196, RGB(0, 0, 0),
+       RGB(255, 0, 255)},
+      {"[skin]\r\nFontColor.R=1\r\nFontColor.G=2\r\nFontColor.B=3\r\n"
+       "TransparentColor.R=4\r\nTransparentColor.G=261\r\nTransparentColor.B=6\r\n",
+       196, RGB(1, 2, 3), RGB(4, 5, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Start(c.keys);
+    Seen seen = Look();
+    EXPECT_EQ(seen.layering.alpha, c.alpha);
+    EXPECT_EQ(seen.textColour, c.text);
+    EXPECT_EQ(seen.layering.colorKey, c.key);
+    Stop();
+  }
+}
+
+TEST_F(Settings, TheSettingsAreReadOnlyAtInit) {
+  Start("[General]\r\nAlphaBlendValue=100\r\n");
+  ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nAlphaBlendValue=50\r\n"));
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+  host.Play(&track);
+  EXPECT_EQ(Look().layering.alpha, 100);
+  ASSERT_EQ(host.HandlerInit(), 0);  // the next start-up reads the file again
+  popup = hostdouble::FindWindowOfClass(kPopupClass);
+  EXPECT_EQ(Look().layering.alpha, 50);
+}
+
+TEST_F(Settings, BgImageInASubfolder) {
+  std::string folder = hostdouble::PluginsFolder() + "skins\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WriteSkin(folder + "blue.bmp");
+  Start("[skin]\r\nBgImage=skins\\blue.bmp\r\n");
+  EXPECT_EQ(Pixel(100, 40), kSkinColour);
+  Stop();
+  DeleteFileA((folder + "blue.bmp").c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(Settings, SpriteRightAndBottomChangeNothing) {
+  std::string skin = hostdouble::PluginsFolder() + "sprites.bmp";
+  WriteSkin(skin, 120);  // the sprite strip lies below the background
+  const char* ends[] = {"", "PlayPausePause.right=7\r\nPlayPausePause.bottom=300\r\n",
+                        "PlayPausePause.right=-50\r\nPlayPausePause.bottom=1\r\n"};
+  for (const char* end : ends) {
+    SCOPED_TRACE(end);
+    Start(std::string("[General]\r\nOnOffAnimationSteps=0\r\n[skin]\r\nBgImage=sprites.bmp\r\n"
+                      "PlayPauseBtn.left=10\r\nPlayPauseBtn.top=10\r\nPlayPauseBtn.right=40\r\n"
+                      "PlayPauseBtn.bottom=30\r\nPlayPausePause.left=0\r\nPlayPausePause.top=90\r\n") +
+          end);
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    host.Play(&track);  // playing: the pause sprite covers the button
+    EXPECT_EQ(Pixel(10, 10), kSpriteColour);
+    EXPECT_EQ(hostdouble::PixelAt(popup, 39, 29), kSpriteColour);
+    EXPECT_EQ(hostdouble::PixelAt(popup, 40, 29), kSkinColour);
+    EXPECT_EQ(hostdouble::PixelAt(popup, 39, 30), kSkinColour);
+    Stop();
+  }
+  DeleteFileA(skin.c_str());
+}
+
+// Runs this program again as the staged iTunes.exe with the given command line, running only
+// the named child test, which reads what it is to check from kChildVariable.
+int RunChild(const std::string& program, const std::string& commandLine, const char* test,
+             const char* what) {
+  SetEnvironmentVariableA(kChildVariable, what);
+  std::string line = commandLine + " --gtest_filter=SettingsChild." + test;
+  std::vector<char> writable(line.begin(), line.end());
+  writable.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  DWORD code = DWORD(-1);
+  if (CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    WaitForSingleObject(process.hProcess, 120000);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  SetEnvironmentVariableA(kChildVariable, nullptr);
+  return int(code);
+}
+
+TEST_F(Settings, TheFolderComesFromEveryKindOfCommandLine) {
+  ASSERT_EQ(GetCommandLineA()[0], '"') << "this process runs with a quoted program path";
+  const std::string program = hostdouble::StageFolder() + "iTunes.exe";
+  struct {
+    std::string commandLine;
+    const char* name;
+  } cases[] = {
+      {"\"" + program + "\"", "quoted"},
+      {program, "unquoted"},
+      {"ITUNES.EXE", "no \\iTunes.exe: the DLL's own folder"},
+      {"host", "a bare name"},
+  };
+  ASSERT_EQ(program.find(' '), std::string::npos) << "an unquoted path must hold no space";
+  ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nAlphaBlendValue=77\r\n"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunChild(program, c.commandLine, "ReadsTheStagedSettings", "1"), 0);
+  }
+}
+
+TEST(SettingsChild, ReadsTheStagedSettings) {
+  if (!GetEnvironmentVariableA(kChildVariable, nullptr, 0)) GTEST_SKIP() << "run by its parent";
+  hostdouble::Host host;
+  ASSERT_TRUE(host.Start());
+  HWND popup = hostdouble::FindWindowOfClass(kPopupClass);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 77) << GetCommandLineA();
+  EXPECT_NE(GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str()), nullptr)
+      << "the bridge is bound from the same folder";
+  host.HandlerCleanup();
+}
+
+// A plug-ins folder of 230 characters: "Lyrafen.ini" fits behind it, a BgImage of 63 does not.
+TEST_F(Settings, ATooLongSkinPathIsNotUsedCut) {
+  const size_t kFolderLength = 230;
+  std::string base = hostdouble::StageFolder();
+  std::string name = "deep";
+  size_t stageLength = base.size() + std::string("\\Plug-ins\\").size();
+  ASSERT_LT(stageLength + name.size(), kFolderLength);
+  name += std::string(kFolderLength - stageLength - name.size(), 'd');
+  std::string stage = base + name + "\\";
+  std::string plugins = stage + "Plug-ins\\";
+  ASSERT_EQ(plugins.size(), kFolderLength);
+  CreateDirectoryA(stage.c_str(), nullptr);
+  CreateDirectoryA(plugins.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((base + "iTunes.exe").c_str(), (stage + "iTunes.exe").c_str(), FALSE));
+  for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
+    ASSERT_TRUE(CopyFileA((hostdouble::PluginsFolder() + dll).c_str(), (plugins + dll).c_str(),
+                          FALSE));
+  const std::string image = std::string(59, 's') + ".bmp";
+  // What a path cut to its buffer would name: a skin that must not show.
+  const std::string cut = (plugins + image).substr(0, 255);
+  WriteSkin(cut);
+  WriteSkin(plugins + "short.bmp");
+  ASSERT_TRUE(hostdouble::WriteTextFile(plugins + "Lyrafen.ini",
+                                        "[General]\r\nAlphaBlendValue=77\r\n[skin]\r\nBgImage=" +
+                                            image + "\r\n[short]\r\nBgImage=short.bmp\r\n"));
+  std::string program = stage + "iTunes.exe";
+  EXPECT_EQ(RunChild(program, "\"" + program + "\"", "ShowsNoCutSkin", "1"), 0);
+}
+
+TEST(SettingsChild, ShowsNoCutSkin) {
+  if (!GetEnvironmentVariableA(kChildVariable, nullptr, 0)) GTEST_SKIP() << "run by its parent";
+  auto skinPixel = [](const char* section) {
+    std::string ini = hostdouble::PluginsFolder() + "Lyrafen.ini";
+    WritePrivateProfileStringA("General", "skin", section, ini.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());  // flush
+    hostdouble::Host host;
+    EXPECT_TRUE(host.Start());
+    HWND popup = hostdouble::FindWindowOfClass(kPopupClass);
+    EXPECT_NE(popup, nullptr);
+    EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 77) << "the settings file was found";
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    hostdouble::Pump(30);
+    COLORREF pixel = hostdouble::PixelAt(popup, 100, 40);
+    host.HandlerCleanup();
+    return pixel;
+  };
+  EXPECT_EQ(skinPixel("short"), kSkinColour) << "a skin path that fits is used";
+  EXPECT_NE(skinPixel("skin"), kSkinColour) << "a path that does not fit names no skin";
+}
+
+}  // namespace
