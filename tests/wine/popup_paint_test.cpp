@@ -15,6 +15,7 @@
 #include "fake_player.h"
 #include "host_double.h"
 #include "pixel_probe.h"
+#include "test_bridges/bridge_calls.h"
 
 using hostdouble::PixelImage;
 
@@ -234,6 +235,18 @@ class PopupPaint : public testing::Test {
     WriteRect(ini, "RepeatOne", layout.repeatOne);
     fclose(ini);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, iniPath.c_str());  // drop any cached copy
+  }
+
+  // Puts a counting stand-in in the bridge's place; its GetState answers what the test sets.
+  void UseTestBridge(const char* dll) {
+    bridgeRemoved = true;
+    ASSERT_TRUE(hostdouble::CopyFromBin(dll, hostdouble::PluginsFolder() + "Pictavo.dll")) << dll;
+  }
+
+  BridgeCalls* TestBridgeCalls() {
+    HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
+    auto calls = reinterpret_cast<BridgeCallsFn>(GetProcAddress(bridge, "BridgeCalls"));
+    return calls ? calls() : nullptr;
   }
 
   void RemoveBridge() {
@@ -581,6 +594,47 @@ TEST_F(PopupPaint, LinesGoToDrawTextWithTheirBoxesFontsAndFlags) {
   }
   EXPECT_NE(line[0].font, line[1].font);
   EXPECT_EQ(line[1].font, line[2].font);
+}
+
+// Words the player cannot produce, through a stand-in bridge: a repeat code of 3 or more shows
+// no repeat look, and negative words follow signed division.
+TEST_F(PopupPaint, StateWordsBeyondElevenAndNegativeOnes) {
+  UseTestBridge("test_bridge_full.dll");
+  Start();
+  BridgeCalls* calls = TestBridgeCalls();
+  ASSERT_NE(calls, nullptr);
+  const struct {
+    int32_t word;
+    Looks looks;
+  } cases[] = {
+      {6, {false, true, true, false}},    {12, {false, false, false, false}},
+      {14, {false, true, false, false}},  {15, {false, true, false, false}},
+      {16, {false, false, false, false}}, {18, {false, true, false, false}},
+      {-2, {false, false, false, false}}, {-8, {false, false, false, false}},
+      {INT32_MIN, {false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state word " << c.word);
+    calls->state = c.word;
+    int queries = calls->getState;
+    Repaint();
+    EXPECT_EQ(calls->getState, queries + 1);
+    ExpectPixels(Capture(), Expected(layout, c.looks), TextBoxes());
+  }
+}
+
+TEST_F(PopupPaint, WithoutGetStateButtonsStillWorkAndNoLooksShow) {
+  UseTestBridge("test_bridge_no_state.dll");
+  Start();
+  BridgeCalls* calls = TestBridgeCalls();
+  ASSERT_NE(calls, nullptr);
+  CountPaints();
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(layout.repeat.left, layout.repeat.top));
+  EXPECT_EQ(calls->random, 1);
+  EXPECT_EQ(calls->repeat, 1);
+  EXPECT_EQ(paintCount, 2);
+  ExpectPixels(Capture(), Expected(layout, {}), TextBoxes());
 }
 
 }  // namespace
