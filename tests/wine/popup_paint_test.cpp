@@ -454,16 +454,19 @@ TEST_F(PopupPaint, StartUpPaintAsksThePlayerNothingAndDrawsNoLooks) {
 TEST_F(PopupPaint, EachStateWordShowsItsLooks) {
   fakeplayer::Player& player = fakeplayer::Install();
   Start();
-  for (int32_t word = 0; word <= 11; ++word) {
-    SCOPED_TRACE(testing::Message() << "state word " << word);
-    SetPlayerState(player, word);
-    int queries = StateQueries(player);
-    Repaint();
-    EXPECT_EQ(StateQueries(player), queries + 1) << "one query per paint";
-    int32_t code = word >> 2;
-    // Not playing as far as the popup knows: the play bit of the word brings no pause look.
-    Looks looks = {false, (word & 2) != 0, code == 1, code == 2};
-    ExpectPixels(Capture(), Expected(layout, looks), TextBoxes());
+  // The pause look follows what the host reported, never the play bit of the word.
+  for (bool playing : {false, true}) {
+    host.Send(playing ? host::kUnpause : host::kPause);
+    for (int32_t word = 0; word <= 11; ++word) {
+      SCOPED_TRACE(testing::Message() << "state word " << word << (playing ? ", playing" : ""));
+      SetPlayerState(player, word);
+      int queries = StateQueries(player);
+      Repaint();
+      EXPECT_EQ(StateQueries(player), queries + 1) << "one query per paint";
+      int32_t code = word >> 2;
+      Looks looks = {playing, (word & 2) != 0, code == 1, code == 2};
+      ExpectPixels(Capture(), Expected(layout, looks), TextBoxes());
+    }
   }
 }
 
