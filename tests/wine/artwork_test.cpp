@@ -130,16 +130,18 @@ void OnNewThread(F f) {
   CloseHandle(thread);
 }
 
-// 500 x 500, four flat quadrants: red, green above; blue, yellow below.
-fixture::Picture Quadrants(int width, int height) {
+// Four flat quadrants split at (splitX, splitY): red, green above; blue, yellow below.
+const int kQuadrantColours[4][3] = {{220, 30, 30}, {30, 200, 40}, {20, 40, 210}, {230, 220, 20}};
+
+fixture::Picture Quadrants(int width, int height, int splitX, int splitY) {
   return fixture::Make(width, height, 3, [=](int x, int y, uint8_t* p) {
-    bool right = x >= width / 2, bottom = y >= height / 2;
-    static const uint8_t colours[4][3] = {{220, 30, 30}, {30, 200, 40}, {20, 40, 210}, {230, 220, 20}};
-    const uint8_t* c = colours[(bottom ? 2 : 0) + (right ? 1 : 0)];
-    p[0] = c[0];
-    p[1] = c[1];
-    p[2] = c[2];
+    const int* c = kQuadrantColours[(y >= splitY ? 2 : 0) + (x >= splitX ? 1 : 0)];
+    for (int i = 0; i < 3; ++i) p[i] = uint8_t(c[i]);
   });
+}
+
+fixture::Picture Quadrants(int width, int height) {
+  return Quadrants(width, height, width / 2, height / 2);
 }
 
 class Artwork : public testing::Test {
@@ -271,7 +273,8 @@ TEST_F(Artwork, ABitmapThatCannotBeWrittenLeavesOnlyTheSource) {
 }
 
 TEST_F(Artwork, ColourJpegBecomesA24BitCover) {
-  Offer(fixture::EncodeJpeg(Quadrants(500, 500)));
+  // Split on the JPEG's 16-pixel blocks, so that each block is flat and decodes clean.
+  Offer(fixture::EncodeJpeg(Quadrants(500, 500, 256, 256)));
   getArtwork(75);
   EXPECT_EQ(player->Trace(), FullTrace());
   EXPECT_EQ(player->creations, 1);
@@ -290,11 +293,15 @@ TEST_F(Artwork, ColourJpegBecomesA24BitCover) {
   ExpectColour(b, 64, 10, 30, 200, 40, 10);
   ExpectColour(b, 10, 64, 20, 40, 210, 10);
   ExpectColour(b, 64, 64, 230, 220, 20, 10);
+  // Area averaging: column 38 covers source columns 253.3 to 260, 40 % red and 60 %
+  // green (sampling would give pure red).
+  ExpectColour(b, 38, 10, 106, 132, 36, 8);
 }
 
 TEST_F(Artwork, GreyJpegStaysEightBitWithTheGreyTable) {
-  Offer(fixture::EncodeJpeg(fixture::Make(600, 400, 1, [](int x, int, uint8_t* p) {
-    *p = x < 300 ? 60 : 200;
+  // Rows above 200 (a block boundary) dark, below light.
+  Offer(fixture::EncodeJpeg(fixture::Make(600, 400, 1, [](int, int y, uint8_t* p) {
+    *p = y < 200 ? 60 : 200;
   })));
   getArtwork(75);
   Bitmap b = Cover();
@@ -304,11 +311,16 @@ TEST_F(Artwork, GreyJpegStaysEightBitWithTheGreyTable) {
     SCOPED_TRACE(i);
     ASSERT_EQ(b.U32(54 + 4 * i), i | i << 8 | i << 16);
   }
-  // Bilinear: column x samples source column 8x, so the halves meet at x = 37.5.
-  for (int y : {0, 37, 74}) {
-    SCOPED_TRACE(y);
-    EXPECT_NEAR(*b.Pixel(10, y), 60, 3);
-    EXPECT_NEAR(*b.Pixel(64, y), 200, 3);
+  // Bilinear, in stored (bottom-up) rows as the bitmap keeps them: stored row 37 samples
+  // source stored rows 197 and 198, both light, where an area average over 197.3 to 202.7
+  // would be half dark; stored row 38 samples rows 202 and 203, dark. Stored row r is
+  // row 74 - r from the top.
+  for (int x : {0, 37, 74}) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(*b.Pixel(x, 0), 60, 3);
+    EXPECT_NEAR(*b.Pixel(x, 74 - 38), 60, 3);
+    EXPECT_NEAR(*b.Pixel(x, 74 - 37), 200, 3);
+    EXPECT_NEAR(*b.Pixel(x, 74), 200, 3);
   }
 }
 
