@@ -239,6 +239,18 @@ TEST_F(Artwork, OldFilesGoEvenWhenThePlayerIsUnreachable) {
   EXPECT_FALSE(Exists(BitmapPath()));
 }
 
+// No cover path can be made: nothing is asked of the player, so it saves nowhere else.
+TEST_F(Artwork, ATemporaryFolderTooLongForTheCoverPathsAsksNothing) {
+  Offer(fixture::EncodeJpeg(Quadrants(80, 80)));
+  const std::wstring folder = TempFolder();
+  const std::wstring tooLong = L"C:\\" + std::wstring(300, L'x') + L"\\";
+  SetEnvironmentVariableW(L"TMP", tooLong.c_str());
+  getArtwork(75);
+  SetEnvironmentVariableW(L"TMP", folder.c_str());
+  EXPECT_EQ(player->creations, 0);
+  EXPECT_EQ(player->Trace(), "");
+}
+
 TEST_F(Artwork, APlayerThatDoesNotSaveLeavesNeitherFile) {
   Offer(fixture::EncodeJpeg(Quadrants(80, 80)));
   player->savesPicture = false;
