@@ -299,6 +299,46 @@ TEST_F(Handler, VisualizerMessagesFillTheArea) {
   DestroyWindow(area);
 }
 
+int settingsReads = 0;
+int libraryLoads = 0;
+LPVOID WINAPI FailingHeapAlloc(HANDLE, DWORD, SIZE_T) { return nullptr; }
+UINT WINAPI CountingProfileInt(LPCSTR, LPCSTR, INT fallback, LPCSTR) {
+  ++settingsReads;
+  return UINT(fallback);
+}
+HMODULE WINAPI CountingLoadLibrary(LPCSTR name) {
+  ++libraryLoads;
+  return LoadLibraryA(name);
+}
+
+TEST_F(Handler, InitWithoutMemoryAnswersOutOfMemoryAndBuildsNothing) {
+  ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
+  ASSERT_EQ(host.EntryInit(), 0);
+  hostdouble::ImportPatch heap, profile, load;
+  ASSERT_TRUE(heap.Install(host.Module(), "kernel32.dll", "HeapAlloc",
+                           reinterpret_cast<const void*>(&FailingHeapAlloc)));
+  ASSERT_TRUE(profile.Install(host.Module(), "kernel32.dll", "GetPrivateProfileIntA",
+                              reinterpret_cast<const void*>(&CountingProfileInt)));
+  ASSERT_TRUE(load.Install(host.Module(), "kernel32.dll", "LoadLibraryA",
+                           reinterpret_cast<const void*>(&CountingLoadLibrary)));
+  host::VisualInitRecord record = {};
+  void* untouched = reinterpret_cast<void*>(0x1234);
+  record.reference = untouched;
+  EXPECT_EQ(host.handler(Code("init"), &record, nullptr), -108);
+  EXPECT_EQ(record.reference, untouched);
+  EXPECT_EQ(settingsReads, 0);
+  EXPECT_EQ(libraryLoads, 0) << "neither the bridge nor user32 is loaded";
+  EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 0);
+  EXPECT_EQ(host.handler(Code("vply"), nullptr, nullptr), 0);
+  EXPECT_EQ(host.handler(Code("clr "), nullptr, nullptr), 0);
+
+  heap.Remove();  // the same plug-in starts once memory is there again
+  EXPECT_EQ(host.HandlerInit(), 0);
+  EXPECT_GT(settingsReads, 0);
+  EXPECT_GT(libraryLoads, 0);
+  EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 1);
+}
+
 TEST_F(Handler, CleanupWithAndWithoutInit) {
   ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
   ASSERT_EQ(host.EntryInit(), 0);

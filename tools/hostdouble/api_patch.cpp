@@ -41,6 +41,53 @@ void CodePatch::Write(const uint8_t* bytes) {
 
 namespace {
 
+void WriteSlot(void** slot, void* value) {
+  DWORD old;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+  *slot = value;
+  VirtualProtect(slot, sizeof *slot, old, &old);
+}
+
+}  // namespace
+
+bool ImportPatch::Install(HMODULE module, const char* dll, const char* function,
+                          const void* replacement) {
+  Remove();
+  uint8_t* base = reinterpret_cast<uint8_t*>(module);
+  if (!base) return false;
+  const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!imports.VirtualAddress) return false;
+  for (const IMAGE_IMPORT_DESCRIPTOR* d =
+           reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       d->Name; ++d) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+    const IMAGE_THUNK_DATA* names =
+        reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+    IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const IMAGE_IMPORT_BY_NAME* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+      slot_ = reinterpret_cast<void**>(&slots->u1.Function);
+      saved_ = *slot_;
+      WriteSlot(slot_, const_cast<void*>(replacement));
+      return true;
+    }
+  }
+  return false;
+}
+
+void ImportPatch::Remove() {
+  if (slot_) WriteSlot(slot_, saved_);
+  slot_ = nullptr;
+}
+
+namespace {
+
 void* Function(const char* module, const char* name) {
   HMODULE handle = GetModuleHandleA(module);
   return handle ? reinterpret_cast<void*>(GetProcAddress(handle, name)) : nullptr;

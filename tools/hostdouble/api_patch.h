@@ -32,6 +32,23 @@ class CodePatch {
   uint8_t jump_[5] = {};
 };
 
+// Points one module's import of a function at a replacement, for that module's calls only;
+// the slot is put back on removal. It fails when the module does not import the function.
+class ImportPatch {
+ public:
+  ImportPatch() = default;
+  ImportPatch(const ImportPatch&) = delete;
+  ImportPatch& operator=(const ImportPatch&) = delete;
+  ~ImportPatch() { Remove(); }
+
+  bool Install(HMODULE module, const char* dll, const char* function, const void* replacement);
+  void Remove();
+
+ private:
+  void** slot_ = nullptr;
+  void* saved_ = nullptr;
+};
+
 // SetLayeredWindowAttributes as the popup's layering receives it.
 struct LayeringCall {
   HWND window;
