@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,13 +187,14 @@ bool CopyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
-// Runs this program again as <temp>\lyrafen-preview\iTunes.exe with a fresh copy of the
+// Runs this program again as <temp>\lyrafen-preview-<id>\iTunes.exe with a fresh copy of the
 // plug-ins folder beside it; returns the staged run's exit code.
 int RunStagedCopy(const std::string& plugins) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  const std::string stage = std::string(temp) + "lyrafen-preview\\";
-  RemoveTree(stage + "Plug-ins\\");
+  // One stage per run, so that two previews never share a plug-ins folder.
+  const std::string stage =
+      std::string(temp) + "lyrafen-preview-" + std::to_string(GetCurrentProcessId()) + "\\";
   MakeFolders(stage);
   if (!CopyFileA(ProgramPath().c_str(), (stage + "iTunes.exe").c_str(), FALSE) ||
       !CopyTree(plugins, stage + "Plug-ins\\")) {
@@ -208,7 +210,9 @@ int RunStagedCopy(const std::string& plugins) {
   } else {
     while (*command && *command != ' ' && *command != '\t') ++command;
   }
-  return hostdouble::RunProcess(line + command, INFINITE);
+  int result = hostdouble::RunProcess(line + command, INFINITE);
+  RemoveTree(stage);
+  return result;
 }
 
 }  // namespace

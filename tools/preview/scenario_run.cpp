@@ -216,6 +216,7 @@ class Player {
     host::TrackRecord record = hostdouble::MakeTrack(t.name, t.artist, t.album);
     player_->state = 1;
     playing_ = true;
+    stopped_ = false;
     if (newPlay)
       host_.Play(&record);
     else
@@ -226,17 +227,34 @@ class Player {
     switch (step.op) {
       case scenario::kPlay: SetTrack(step.track); SendTrack(true); return 0;
       case scenario::kChange: SetTrack(step.track); SendTrack(false); return 0;
-      case scenario::kPause: player_->state = 0; playing_ = false; host_.Send(host::kPause); return 0;
-      case scenario::kResume: player_->state = 1; playing_ = true; host_.Send(host::kUnpause); return 0;
-      case scenario::kStop: player_->state = 0; playing_ = false; host_.Send(host::kStop); return 0;
+      case scenario::kPause:
+        player_->state = 0;
+        playing_ = false;
+        host_.Send(host::kPause);
+        return 0;
+      case scenario::kResume:
+        player_->state = 1;
+        playing_ = true;
+        stopped_ = false;
+        host_.Send(host::kUnpause);
+        return 0;
+      case scenario::kStop:
+        player_->state = 0;
+        playing_ = false;
+        stopped_ = true;
+        host_.Send(host::kStop);
+        return 0;
       case scenario::kPress: Press(step.button); return 0;
       case scenario::kShuffle: player_->shuffle = step.value ? -1 : 0; return 0;
       case scenario::kRepeat:
         // The player counts repeat as 0 off, 1 one song, 2 all songs.
-        player_->songRepeat = step.value == scenario::kRepeatOne ? 1 : step.value == scenario::kRepeatAll ? 2 : 0;
+        player_->songRepeat = step.value == scenario::kRepeatOne   ? 1
+                              : step.value == scenario::kRepeatAll ? 2
+                                                                   : 0;
         return 0;
       case scenario::kWait: hostdouble::Pump(DWORD(step.value)); return 0;
-      case scenario::kScreenshot: return Save(step, Compose(TakeMoment(popup_, run_.settings.transparentColor)));
+      case scenario::kScreenshot:
+        return Save(step, Compose(TakeMoment(popup_, run_.settings.transparentColor)));
       case scenario::kVisualizer: return Visualize(step);
     }
     return 0;
@@ -264,8 +282,8 @@ class Player {
       SetTrack(current_ < 0 ? 0 : (current_ + 1) % count);
       SendTrack(true);
     } else if (player_->CountCalls("PlayPause", fakeplayer::Kind::Method) > before[1]) {
-      if (current_ < 0) {
-        SetTrack(0);
+      if (current_ < 0 || stopped_) {
+        SetTrack(current_ < 0 ? 0 : current_);
         SendTrack(true);
       } else if (playing_) {
         player_->state = 0;
@@ -330,6 +348,7 @@ class Player {
   std::unique_ptr<FadeWatch> watch_;
   int current_ = -1;
   bool playing_ = false;
+  bool stopped_ = false;  // after a stop, play/pause starts the track again
 };
 
 }  // namespace
