@@ -136,6 +136,18 @@ TEST_F(Binding, CleanupAfterAFailedLoadReleasesUser32Only) {
   EXPECT_TRUE(freed.freed.empty()) << "a second clean-up has nothing left to release";
 }
 
+TEST_F(Binding, ARebuiltPopupAsksNoStateBeforeItIsReady) {
+  Start("test_bridge_full.dll");
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+  host.Play(&track);
+  UpdateWindow(popup);
+  ASSERT_GT(calls->getState, 0);
+  host.HandlerCleanup();
+  const int asked = calls->getState;
+  ASSERT_EQ(host.HandlerInit(), 0);  // the initial show paints again
+  EXPECT_EQ(calls->getState, asked);
+}
+
 TEST_F(Binding, InitTwiceHoldsOneReference) {
   Start("test_bridge_full.dll");
   ASSERT_EQ(host.HandlerInit(), 0);
