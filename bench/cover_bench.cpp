@@ -5,7 +5,7 @@
 //   cover_bench --memory             peak memory per case, each run in a fresh process
 //
 // For speed, "convert/<case>" is ConvertCoverFile from the picture file to the 75 x 75
-// bitmap, "whole/<case>" the same chain holding the whole decoded picture (no streaming),
+// bitmap (deleted first, as GetArtwork does), "whole/<case>" the same chain holding the whole decoded picture (no streaming),
 // "decode/<case>" libjpeg's or libpng's plain decode of the file into one scanline buffer.
 // For memory, every case runs in a child process of its own (this program again): its
 // peak resident size from wait4, less that of a child that does nothing, and the peak of
@@ -132,6 +132,7 @@ void Convert(benchmark::State& state, int index) {
   const PictureCase& picture = bench::Picture(index);
   const std::string out = BitmapPath();
   for (auto _ : state) {
+    std::remove(out.c_str());  // GetArtwork deletes the old bitmap first
     if (!imaging::ConvertCoverFile(picture.path.c_str(), out.c_str()))
       state.SkipWithError("conversion failed");
   }
@@ -141,6 +142,7 @@ void Whole(benchmark::State& state, int index) {
   const PictureCase& picture = bench::Picture(index);
   const std::string out = BitmapPath();
   for (auto _ : state) {
+    std::remove(out.c_str());
     if (!WholeConvert(picture, out.c_str())) state.SkipWithError("conversion failed");
   }
 }

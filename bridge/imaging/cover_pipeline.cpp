@@ -52,8 +52,8 @@ class ResampleSink final : public RowSink {
   uint8_t* AlphaRowBuffer(int32_t) override { return alpha_.data(); }
 
   bool RowDone(int32_t storedRow) override {
-    FeedResample75Row(stream, storedRow, row_.data(), alpha_.empty() ? nullptr : alpha_.data());
-    return true;
+    return FeedResample75Row(stream, storedRow, row_.data(),
+                             alpha_.empty() ? nullptr : alpha_.data());
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "resample.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace imaging {
@@ -175,59 +174,67 @@ class NearestEntry {
   int16_t firstGrey_[256];
 };
 
-// The blue, green and red sums of `count` 24-bit pixels. The bulk goes eight pixels (three
-// 64-bit words) at a time, each word's bytes added in 16-bit lanes: the footprints are at
-// most 875 pixels wide, far below a lane's overflow (257 words).
-void SumPixels(const uint8_t* p, int32_t count, uint32_t* bgr) {
-  constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
-  uint64_t even[3] = {0, 0, 0}, odd[3] = {0, 0, 0};
-  int32_t k = 0;
-  for (; k + 8 <= count; k += 8, p += 24) {
-    for (int w = 0; w < 3; ++w) {
-      uint64_t word;
-      std::memcpy(&word, p + 8 * w, 8);
-      even[w] += word & kLow;
-      odd[w] += (word >> 8) & kLow;
+// The destination row's pixels from its column sums: along the row, the first and last
+// source columns of each footprint weighted, those between whole.
+void FinishAreaRow(ResampleStream& s, int y, const uint32_t* whole, const uint32_t* part) {
+  const uint64_t divisor = uint64_t(int64_t((float(kUnit) * s.sx) * s.sy)) * kUnit;
+  uint8_t* out = s.out.Row(y);
+  for (int x = 0; x < kSide; ++x) {
+    const size_t first = size_t(s.spanStart[size_t(x)]) * 3;
+    const size_t last = first + size_t(s.spanCount[size_t(x)] - 1) * 3;
+    const uint64_t head = s.headWeight[size_t(x)], tail = s.tailWeight[size_t(x)];
+    for (int c = 0; c < 3; ++c) {
+      uint64_t between = 0;
+      for (size_t k = first + 3 + size_t(c); k < last; k += 3)
+        between += uint64_t(kUnit) * whole[k] + part[k];
+      const uint64_t total = head * (uint64_t(kUnit) * whole[first + c] + part[first + c]) +
+                             kUnit * between +
+                             tail * (uint64_t(kUnit) * whole[last + c] + part[last + c]);
+      out[x * 3 + c] = uint8_t(total / divisor);
     }
-  }
-  bgr[0] = bgr[1] = bgr[2] = 0;
-  // Lane l of word w holds byte 8w + 2l (even) or 8w + 2l + 1 (odd) of each block.
-  for (int w = 0; w < 3; ++w) {
-    for (int lane = 0; lane < 4; ++lane) {
-      bgr[(8 * w + 2 * lane) % 3] += uint32_t((even[w] >> (16 * lane)) & 0xFFFF);
-      bgr[(8 * w + 2 * lane + 1) % 3] += uint32_t((odd[w] >> (16 * lane)) & 0xFFFF);
-    }
-  }
-  for (; k < count; ++k, p += 3) {
-    bgr[0] += p[0];
-    bgr[1] += p[1];
-    bgr[2] += p[2];
   }
 }
 
-void FeedArea(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
-  uint32_t* rowSums = s.rowSums.data();
-  // One source row summed across each footprint: the first and last columns weighted,
-  // those between whole.
-  for (int x = 0; x < kSide; ++x) {
-    const uint8_t* p = row + size_t(s.spanStart[size_t(x)]) * 3;
-    const uint8_t* last = p + size_t(s.spanCount[size_t(x)] - 1) * 3;
-    const uint32_t head = s.headWeight[size_t(x)], tail = s.tailWeight[size_t(x)];
-    uint32_t bgr[3];
-    SumPixels(p + 3, s.spanCount[size_t(x)] - 2, bgr);
-    const uint32_t b = bgr[0], g = bgr[1], r = bgr[2];
-    rowSums[x * 3 + 0] = head * p[0] + kUnit * b + tail * last[0];
-    rowSums[x * 3 + 1] = head * p[1] + kUnit * g + tail * last[1];
-    rowSums[x * 3 + 2] = head * p[2] + kUnit * r + tail * last[2];
+// Adds weight * row into destination row y's column sums, opening them when y has none.
+// Whole rows (weight 1000, nearly all of them) are only counted, which is cheap; the
+// one or two cut rows of a footprint are kept with their weights beside.
+bool AddToAreaRow(ResampleStream& s, int y, uint32_t weight, const uint8_t* row) {
+  int32_t& slot = s.openSum[size_t(y)];
+  const size_t length = size_t(s.source.width) * 3;
+  if (slot < 0) {
+    if (s.freeSums.empty()) {
+      try {
+        s.columnSums.emplace_back(length * 2, 0);
+        s.freeSums.push_back(int32_t(s.columnSums.size() - 1));
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
+    slot = s.freeSums.back();
+    s.freeSums.pop_back();
   }
+  uint32_t* whole = s.columnSums[size_t(slot)].data();
+  uint32_t* part = whole + length;
+  if (weight == kUnit) {
+    for (size_t k = 0; k < length; ++k) whole[k] += row[k];
+  } else {
+    for (size_t k = 0; k < length; ++k) part[k] += weight * row[k];
+  }
+  s.receivedWeight[size_t(y)] += weight;
+  if (s.receivedWeight[size_t(y)] == s.expectedWeight[size_t(y)]) {
+    FinishAreaRow(s, y, whole, part);
+    for (size_t k = 0; k < length * 2; ++k) whole[k] = 0;
+    s.freeSums.push_back(slot);  // capacity reserved at the start: cannot throw
+    slot = -1;
+  }
+  return true;
+}
+
+bool FeedArea(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
   const int y = s.firstRow[size_t(storedRow)];
-  const uint64_t wy = s.rowWeight[size_t(storedRow)];
-  uint64_t* sums = s.sums.data() + size_t(y) * kSide * 3;
-  for (int k = 0; k < kSide * 3; ++k) sums[k] += wy * rowSums[k];
-  if (wy < kUnit) {
-    sums += kSide * 3;
-    for (int k = 0; k < kSide * 3; ++k) sums[k] += (kUnit - wy) * rowSums[k];
-  }
+  const uint32_t wy = s.rowWeight[size_t(storedRow)];
+  if (!AddToAreaRow(s, y, wy, row)) return false;
+  return wy == kUnit || AddToAreaRow(s, y + 1, kUnit - wy, row);
 }
 
 void FeedBilinear(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
@@ -251,15 +258,6 @@ void FeedBilinear(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
         at[5] = right[2];
       }
     }
-  }
-}
-
-void FinishArea(ResampleStream& s) {
-  const uint64_t divisor = uint64_t(int64_t((float(kUnit) * s.sx) * s.sy)) * kUnit;
-  for (int y = 0; y < kSide; ++y) {
-    uint8_t* out = s.out.Row(y);
-    const uint64_t* sums = s.sums.data() + size_t(y) * kSide * 3;
-    for (int k = 0; k < kSide * 3; ++k) out[k] = uint8_t(sums[k] / divisor);
   }
 }
 
@@ -315,8 +313,21 @@ bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
     AreaAxis(source.width, s.sx, firstColumn, columnWeight);
     AreaSpans(firstColumn, columnWeight, s);
     AreaAxis(source.height, s.sy, s.firstRow, s.rowWeight);
-    s.rowSums.assign(size_t(kSide) * 3, 0);
-    s.sums.assign(size_t(kSide) * kSide * 3, 0);
+    s.expectedWeight.assign(kSide, 0);
+    s.receivedWeight.assign(kSide, 0);
+    s.openSum.assign(kSide, -1);
+    for (int32_t j = 0; j < source.height; ++j) {
+      const uint32_t w = s.rowWeight[size_t(j)];
+      s.expectedWeight[s.firstRow[size_t(j)]] += w;
+      if (w < kUnit) s.expectedWeight[s.firstRow[size_t(j)] + 1u] += kUnit - w;
+    }
+    // Two open rows, as rows fed in order need; any order may open more.
+    s.columnSums.reserve(kSide);
+    s.freeSums.reserve(kSide);
+    for (int k = 0; k < 2; ++k) {
+      s.columnSums.emplace_back(size_t(source.width) * 6, 0);
+      s.freeSums.push_back(k);
+    }
   } else {
     s.method = ResampleMethod::Bilinear;
     BilinearAxis(source.width, s.sx, s.x0, s.x1, s.tx);
@@ -342,9 +353,9 @@ bool BeginResample75(ResampleStream& stream, const ResampleSource& source) {
   return false;
 }
 
-void FeedResample75Row(ResampleStream& s, int32_t storedRow, const uint8_t* row,
+bool FeedResample75Row(ResampleStream& s, int32_t storedRow, const uint8_t* row,
                        const uint8_t* alphaRow) {
-  if (storedRow < 0 || storedRow >= s.source.height) return;
+  if (storedRow < 0 || storedRow >= s.source.height) return true;
   switch (s.method) {
     case ResampleMethod::Copy: {
       const uint32_t stride = s.out.Stride();
@@ -353,10 +364,10 @@ void FeedResample75Row(ResampleStream& s, int32_t storedRow, const uint8_t* row,
       if (alphaRow && !s.out.alpha.empty()) {
         for (int x = 0; x < kSide; ++x) s.out.alpha[size_t(storedRow) * kSide + x] = alphaRow[x];
       }
-      return;
+      return true;
     }
     case ResampleMethod::Area:
-      FeedArea(s, storedRow, row);
+      if (!FeedArea(s, storedRow, row)) return false;
       break;
     case ResampleMethod::Bilinear:
       FeedBilinear(s, storedRow, row);
@@ -369,10 +380,10 @@ void FeedResample75Row(ResampleStream& s, int32_t storedRow, const uint8_t* row,
         s.out.alpha[size_t(y) * kSide + x] = alphaRow[s.alphaColumn[size_t(x)]];
     }
   }
+  return true;
 }
 
 void FinishResample75(ResampleStream& s, Image& out) {
-  if (s.method == ResampleMethod::Area) FinishArea(s);
   if (s.method == ResampleMethod::Bilinear) FinishBilinear(s);
   out = std::move(s.out);
   s = ResampleStream();
@@ -396,7 +407,7 @@ bool Resample75(Image& image) {
   for (int32_t row = 0; row < image.height; ++row) {
     const uint8_t* alphaRow =
         source.hasAlpha ? image.alpha.data() + size_t(row) * size_t(image.width) : nullptr;
-    FeedResample75Row(stream, row, image.Row(row), alphaRow);
+    if (!FeedResample75Row(stream, row, image.Row(row), alphaRow)) return false;
   }
   FinishResample75(stream, image);
   return true;

@@ -66,13 +66,18 @@ struct ResampleStream {
   // Area: per destination column, the source columns under it (the first and the last
   // with their weights, those between with 1000 each); per source row, the destination row
   // whose footprint holds its start and the weight given to it (the rest, 1000 - weight,
-  // goes to the next one).
+  // goes to the next one). Rows are summed down first: each destination row still open
+  // has column sums (width x 3 sums of whole rows' values, then width x 3 sums of cut
+  // rows' wy * v), turned into its 75 pixels once all of its weight has arrived. Rows fed
+  // in order keep at most two open.
   std::vector<int32_t> spanStart, spanCount;
   std::vector<uint16_t> headWeight, tailWeight;
   std::vector<uint8_t> firstRow;
   std::vector<uint16_t> rowWeight;
-  std::vector<uint32_t> rowSums;  // 75 x 3: one source row summed across
-  std::vector<uint64_t> sums;     // 75 x 75 x 3
+  std::vector<uint32_t> expectedWeight, receivedWeight;  // per destination row
+  std::vector<int32_t> openSum;                          // per destination row, -1 if none
+  std::vector<std::vector<uint32_t>> columnSums;
+  std::vector<int32_t> freeSums;
 
   // Bilinear: the source columns and rows sampled, and the four samples of every pixel as
   // blue, green, red (p(x0,y0), p(x1,y0), p(x0,y1), p(x1,y1)).
@@ -89,8 +94,10 @@ struct ResampleStream {
 bool BeginResample75(ResampleStream& stream, const ResampleSource& source);
 
 // Hands over stored row `storedRow` (Stride() bytes as the Image keeps them) and, when the
-// source has alpha, its alpha row (width bytes). Rows may come in any order, each once.
-void FeedResample75Row(ResampleStream& stream, int32_t storedRow, const uint8_t* row,
+// source has alpha, its alpha row (width bytes). Rows may come in any order, each once;
+// in increasing or decreasing order the memory stays two rows' worth. False when memory
+// runs out (the stream is then of no further use).
+bool FeedResample75Row(ResampleStream& stream, int32_t storedRow, const uint8_t* row,
                        const uint8_t* alphaRow);
 
 // Moves the finished 75 x 75 picture into `out`.

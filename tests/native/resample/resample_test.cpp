@@ -266,7 +266,8 @@ TEST(Resample75, AnEmptyPictureIsRefused) {
 }
 
 // The pipeline feeds a JPEG's rows top scanline first, that is in decreasing stored order:
-// every method gives the same picture whichever way the rows come.
+// every method gives the same picture whichever way the rows come, also out of order
+// (even rows first, then odd ones, which keeps many destination rows open at once).
 TEST(Resample75, RowOrderDoesNotMatter) {
   struct Case {
     const char* name;
@@ -285,23 +286,27 @@ TEST(Resample75, RowOrderDoesNotMatter) {
     shape.height = source.height;
     shape.bitsPerPixel = 24;
     shape.hasAlpha = true;
-    Image upward, downward;
-    for (int direction = 0; direction < 2; ++direction) {
+    Image results[3];
+    for (int order = 0; order < 3; ++order) {
       imaging::ResampleStream stream;
       ASSERT_TRUE(imaging::BeginResample75(stream, shape));
       for (int k = 0; k < source.height; ++k) {
-        const int row = direction == 0 ? k : source.height - 1 - k;
-        imaging::FeedResample75Row(stream, row, source.Row(row),
-                                   source.alpha.data() + size_t(row) * source.width);
+        const int half = (source.height + 1) / 2;
+        const int row = order == 0   ? k
+                        : order == 1 ? source.height - 1 - k
+                                     : (k < half ? 2 * k : 2 * (k - half) + 1);
+        ASSERT_TRUE(imaging::FeedResample75Row(stream, row, source.Row(row),
+                                               source.alpha.data() + size_t(row) * source.width));
       }
-      imaging::FinishResample75(stream, direction == 0 ? upward : downward);
+      imaging::FinishResample75(stream, results[order]);
     }
     Image whole = source;
     ASSERT_TRUE(Resample75(whole));
-    EXPECT_EQ(upward.pixels, downward.pixels);
-    EXPECT_EQ(upward.alpha, downward.alpha);
-    EXPECT_EQ(upward.pixels, whole.pixels);
-    EXPECT_EQ(upward.alpha, whole.alpha);
+    for (int order = 0; order < 3; ++order) {
+      SCOPED_TRACE(order == 0 ? "increasing" : order == 1 ? "decreasing" : "even, then odd");
+      EXPECT_EQ(results[order].pixels, whole.pixels);
+      EXPECT_EQ(results[order].alpha, whole.alpha);
+    }
   }
 }
 
