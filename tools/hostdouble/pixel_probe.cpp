@@ -93,7 +93,7 @@ CodePatch getDcPatch, releaseDcPatch, memoryDcPatch, deleteDcPatch, brushPatch, 
 
 template <typename Fn>
 Fn Original(const char* module, const char* name) {
-  return reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleA(module), name));
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(module), name)));
 }
 
 HDC WINAPI RecordGetDC(HWND window) {
