@@ -28,7 +28,7 @@ constexpr int kSkinHeight = 130;  // the sprites lie below the background
 constexpr COLORREF kBackground = RGB(0, 80, 0);
 constexpr COLORREF kArtworkSkin = RGB(60, 60, 0);
 constexpr COLORREF kSpriteStrip = RGB(90, 90, 90);  // around the sprites
-constexpr COLORREF kSpriteCorner = RGB(1, 2, 3);     // each sprite's top-left pixel
+constexpr COLORREF kSpriteCorner = RGB(1, 2, 3);    // each sprite's top-left pixel
 constexpr COLORREF kFontColor = RGB(250, 240, 10);
 constexpr COLORREF kPlainBackground = RGB(32, 32, 36);
 
@@ -63,7 +63,9 @@ struct Layout {
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
-RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+RECT At(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
 
 std::string Hex(COLORREF c) {
   char text[16];
@@ -90,7 +92,8 @@ PixelImage MakeSkin(const Layout& layout) {
                  {layout.repeatOne, layout.repeat, kRepeatOneSprite}};
   for (const auto& s : sprites) {
     skin.Fill(At(s.origin.left, s.origin.top, Width(s.button), Height(s.button)), s.color);
-    if (Width(s.button) > 0 && Height(s.button) > 0) skin.Set(s.origin.left, s.origin.top, kSpriteCorner);
+    if (Width(s.button) > 0 && Height(s.button) > 0)
+      skin.Set(s.origin.left, s.origin.top, kSpriteCorner);
   }
   return skin;
 }
@@ -202,7 +205,8 @@ class PopupPaint : public testing::Test {
     // Leave the Plug-ins folder as other test programs expect it: no settings, no skin.
     DeleteFileA((hostdouble::PluginsFolder() + "Lyrafen.ini").c_str());
     DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
-    if (bridgeRemoved) hostdouble::CopyFromBin("Pictavo.dll", hostdouble::PluginsFolder() + "Pictavo.dll");
+    if (bridgeRemoved)
+      hostdouble::CopyFromBin("Pictavo.dll", hostdouble::PluginsFolder() + "Pictavo.dll");
     bridgeRemoved = false;
   }
 
@@ -218,8 +222,8 @@ class PopupPaint : public testing::Test {
             "PopupWindow.left=40\nOnOffAnimationSteps=1\nAlphaBlendValue=255\nskin=testskin\n"
             "[testskin]\nPopupWindow.width=%d\nPopupWindow.height=%d\nBgImage=%s\n"
             "FontColor.R=%d\nFontColor.G=%d\nFontColor.B=%d\n",
-            kPopupWidth, kPopupHeight, layout.skin ? "bg.bmp" : "missing.bmp", GetRValue(kFontColor),
-            GetGValue(kFontColor), GetBValue(kFontColor));
+            kPopupWidth, kPopupHeight, layout.skin ? "bg.bmp" : "missing.bmp",
+            GetRValue(kFontColor), GetGValue(kFontColor), GetBValue(kFontColor));
     WriteRect(ini, "Title", layout.title);
     WriteRect(ini, "Artist", layout.artist);
     WriteRect(ini, "Album", layout.album);
@@ -361,7 +365,7 @@ TEST_F(PopupPaint, AmpersandIsDrawnAsItself) {
 }
 
 TEST_F(PopupPaint, CoverIsCopiedUnscaledAtTheArtworkSize) {
-  RemoveBridge();  // the bridge would delete the cover file before loading it
+  RemoveBridge();                   // the bridge would delete the cover file before loading it
   layout.artwork = {8, 6, 68, 56};  // 60 x 50, smaller than the 75 x 75 cover
   PixelImage cover(75, 75, 0);
   for (int y = 0; y < 75; ++y)
@@ -527,10 +531,12 @@ TEST_F(PopupPaint, PressRepaintShowsTheStateThePlayerNowReports) {
   fakeplayer::Player& player = fakeplayer::Install();
   Start();
   // The fake's Shuffle write lands in its state, so the repaint after the press reads it.
-  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(layout.random.left, layout.random.top));
   EXPECT_NE(player.shuffle, 0);
   ExpectPixels(Capture(), Expected(layout, {false, true, false, false}), TextBoxes());
-  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.repeat.left, layout.repeat.top));
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(layout.repeat.left, layout.repeat.top));
   ExpectPixels(Capture(), Expected(layout, {false, true, true, false}), TextBoxes());
 }
 
@@ -552,7 +558,8 @@ TEST_F(PopupPaint, WithoutBridgeAPressStillRepaintsAndNoLooksShow) {
   RemoveBridge();
   Start();
   CountPaints();
-  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(layout.random.left, layout.random.top));
   EXPECT_EQ(paintCount, 1);
   SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
   EXPECT_EQ(paintCount, 2) << "the press is pending";
@@ -610,10 +617,10 @@ TEST_F(PopupPaint, StateWordsBeyondElevenAndNegativeOnes) {
     int32_t word;
     Looks looks;
   } cases[] = {
-      {6, {false, true, true, false}},    {12, {false, false, false, false}},
-      {14, {false, true, false, false}},  {15, {false, true, false, false}},
-      {16, {false, false, false, false}}, {18, {false, true, false, false}},
-      {-2, {false, false, false, false}}, {-8, {false, false, false, false}},
+      {6, {false, true, true, false}},           {12, {false, false, false, false}},
+      {14, {false, true, false, false}},         {15, {false, true, false, false}},
+      {16, {false, false, false, false}},        {18, {false, true, false, false}},
+      {-2, {false, false, false, false}},        {-8, {false, false, false, false}},
       {INT32_MIN, {false, false, false, false}},
   };
   for (const auto& c : cases) {
@@ -632,8 +639,10 @@ TEST_F(PopupPaint, WithoutGetStateButtonsStillWorkAndNoLooksShow) {
   BridgeCalls* calls = TestBridgeCalls();
   ASSERT_NE(calls, nullptr);
   CountPaints();
-  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(layout.random.left, layout.random.top));
-  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(layout.repeat.left, layout.repeat.top));
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(layout.random.left, layout.random.top));
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON,
+               MAKELPARAM(layout.repeat.left, layout.repeat.top));
   EXPECT_EQ(calls->random, 1);
   EXPECT_EQ(calls->repeat, 1);
   EXPECT_EQ(paintCount, 2);

@@ -62,7 +62,8 @@ static bool WriteBmpTo(FILE* file, const PixelImage& image) {
   info.biBitCount = 24;
   info.biCompression = BI_RGB;
   info.biSizeImage = dataSize;
-  bool ok = fwrite(&header, sizeof header, 1, file) == 1 && fwrite(&info, sizeof info, 1, file) == 1;
+  bool ok =
+      fwrite(&header, sizeof header, 1, file) == 1 && fwrite(&info, sizeof info, 1, file) == 1;
   std::vector<uint8_t> row(stride, 0);
   for (int y = image.height - 1; ok && y >= 0; --y) {
     for (int x = 0; x < image.width; ++x) {
@@ -93,7 +94,8 @@ CodePatch getDcPatch, releaseDcPatch, memoryDcPatch, deleteDcPatch, brushPatch, 
 
 template <typename Fn>
 Fn Original(const char* module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(module), name)));
+  return reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(module), name)));
 }
 
 HDC WINAPI RecordGetDC(HWND window) {

@@ -99,7 +99,8 @@ TEST(HitButton, EmptyOrInvertedRectanglesAreNeverHit) {
   buttons[kPrevButton] = {5, 5, 5, 9};       // no width
   buttons[kNextButton] = {20, 20, 10, 10};   // right and bottom before left and top
   for (int32_t y = -2; y < 25; ++y)
-    for (int32_t x = -2; x < 25; ++x) ASSERT_EQ(HitButton(buttons, x, y), kNoButton) << x << "," << y;
+    for (int32_t x = -2; x < 25; ++x)
+      ASSERT_EQ(HitButton(buttons, x, y), kNoButton) << x << "," << y;
 }
 
 TEST(PressPoint, LowAndHighWordsAsSignedCoordinates) {
