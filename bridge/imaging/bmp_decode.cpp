@@ -215,7 +215,8 @@ bool DecodeRle(const uint8_t* data, size_t size, const BmpLayout& bmp, Image& im
       const uint8_t first = fourBits ? uint8_t(value >> 4) : uint8_t(value);
       const uint8_t second = fourBits ? uint8_t(value & 0x0F) : uint8_t(value);
       if (first >= entries || (count > 1 && second >= entries)) return false;
-      for (unsigned i = 0; i < count; ++i) PutIndex(image, fourBits, x++, row, i % 2 ? second : first);
+      for (unsigned i = 0; i < count; ++i)
+        PutIndex(image, fourBits, x++, row, i % 2 ? second : first);
     } else if (value == 0) {  // end of line
       if (row >= bmp.height) return false;
       x = 0;

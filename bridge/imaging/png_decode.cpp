@@ -91,7 +91,8 @@ void ReadPalette(png_structp png, png_infop info, PngJob& job) {
   png_bytep alphas = nullptr;
   int entries = 0, transparent = 0;
   png_get_PLTE(png, info, &palette, &entries);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &alphas, &transparent, nullptr);
+  if (png_get_valid(png, info, PNG_INFO_tRNS))
+    png_get_tRNS(png, info, &alphas, &transparent, nullptr);
   job.paletteEntries = entries;
   for (int i = 0; i < entries; ++i) {
     const unsigned a = i < transparent ? alphas[i] : 255;
@@ -211,7 +212,8 @@ bool Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
     ReadPalette(png, info, job);
     job.image.palette.resize(size_t(job.paletteEntries));  // shrinks: cannot throw
   } else if (depth == 8) {
-    for (int i = 0; i < 256; ++i) job.image.palette[i] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    for (int i = 0; i < 256; ++i)
+      job.image.palette[i] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
   }
 
   png_uint_32 xRes = 0, yRes = 0;

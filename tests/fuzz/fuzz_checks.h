@@ -29,8 +29,8 @@ inline void CheckDecoded(const imaging::Image& image) {
     for (int32_t row = 0; row < image.height; ++row) {
       const uint8_t* line = image.Row(row);
       for (int32_t x = 0; x < image.width; ++x) {
-        const unsigned index = (line[x / perByte] >> (8 - bits * (x % perByte + 1))) & ((1u << bits) - 1);
-        Require(index < image.palette.size());
+        const unsigned shift = 8 - bits * (x % perByte + 1);
+        Require(((line[x / perByte] >> shift) & ((1u << bits) - 1)) < image.palette.size());
       }
     }
   }

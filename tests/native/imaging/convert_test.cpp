@@ -36,7 +36,8 @@ TEST(IsGrayScale, ExactRampRule) {
       {"black and white", 1, {{0, 0, 0, 0}, {255, 255, 255, 0}}, false},
       {"ramp reversed", 8, {}, false},
   };
-  for (int i = 255; i >= 0; --i) cases.back().table.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
+  for (int i = 255; i >= 0; --i)
+    cases.back().table.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
   for (const char* channel : {"blue", "green", "red"}) {
     Case off{"ramp with one entry off", 8, Ramp(256), false};
     RgbQuad& e = off.table[200];

@@ -83,7 +83,8 @@ TEST(GifDecode, InterlacedRowsGoToTheirPlaces) {
     spec.height = height;
     spec.globalEntries = 32;
     spec.interlaced = true;
-    for (int y = 0; y < height; ++y) spec.pixels.insert(spec.pixels.end(), {uint8_t(y), uint8_t(31 - y)});
+    for (int y = 0; y < height; ++y)
+      spec.pixels.insert(spec.pixels.end(), {uint8_t(y), uint8_t(31 - y)});
     Image image;
     ASSERT_TRUE(Decode(BuildGif(spec), image));
     ExpectIndexes(image, spec.pixels);
