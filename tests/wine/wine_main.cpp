@@ -8,10 +8,6 @@
 
 #include "host_double.h"
 
-#ifndef LYRAFEN_STAGE_NAME
-#define LYRAFEN_STAGE_NAME "wine_test"
-#endif
-
 static LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   fprintf(stderr, "crash: exception 0x%08lx at %p\n", info->ExceptionRecord->ExceptionCode,
           info->ExceptionRecord->ExceptionAddress);
@@ -20,7 +16,7 @@ static LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
 }
 
 int main(int argc, char** argv) {
-  int staged = hostdouble::RunStaged(LYRAFEN_STAGE_NAME);
+  int staged = hostdouble::RunStaged();
   if (staged >= 0) return staged;
   SetUnhandledExceptionFilter(ReportCrash);
   setvbuf(stdout, nullptr, _IONBF, 0);

@@ -74,13 +74,15 @@ int RunProcess(const std::string& commandLine, DWORD timeoutMs) {
   return int(code);
 }
 
-int RunStaged(const char* stageName) {
+int RunStaged() {
   std::string self = ModulePath();
-  if (FileOf(self) == "iTunes.exe") return -1;
+  std::string program = FileOf(self);
+  if (program == "iTunes.exe") return -1;
+  std::string stageName = program.substr(0, program.find_last_of('.'));
   std::string bin = FolderOf(self);
   std::string stage = bin + "stage\\";
   CreateDirectoryA(stage.c_str(), nullptr);
-  stage += std::string(stageName) + "\\";
+  stage += stageName + "\\";
   CreateDirectoryA(stage.c_str(), nullptr);
   std::string plugins = stage + "Plug-ins\\";
   CreateDirectoryA(plugins.c_str(), nullptr);

@@ -13,10 +13,11 @@
 
 namespace hostdouble {
 
-// Makes sure this process runs as <bin>\stage\<name>\iTunes.exe, with the DLLs built beside
-// it copied into <stage>\Plug-ins\. Returns -1 in the staged process (go on), otherwise the
-// exit code of the staged child that it ran with the same arguments (return it).
-int RunStaged(const char* stageName);
+// Makes sure this process runs as <bin>\stage\<name>\iTunes.exe, <name> being this program's
+// own name, with the DLLs built beside it copied into <stage>\Plug-ins\. Returns -1 in the
+// staged process (go on), otherwise the exit code of the staged child that it ran with the
+// same arguments (return it).
+int RunStaged();
 
 std::string StageFolder();    // the folder of iTunes.exe, ending in a backslash
 std::string PluginsFolder();  // StageFolder() + "Plug-ins\"
