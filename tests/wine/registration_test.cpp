@@ -31,6 +31,21 @@ T At(const uint8_t* bytes, size_t offset) {
   return value;
 }
 
+TEST_F(Registration, TheOnlyExportIsTheEntryUndecorated) {
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(host.Module());
+  const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  ASSERT_NE(directory.VirtualAddress, 0u);
+  const IMAGE_EXPORT_DIRECTORY* exports =
+      reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+  EXPECT_EQ(exports->NumberOfFunctions, 1u);
+  ASSERT_EQ(exports->NumberOfNames, 1u);
+  const DWORD* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "iTunesPluginMain");
+}
+
 TEST_F(Registration, SendsTheVisualPluginEnvelopeByteForByte) {
   ASSERT_EQ(host.EntryInit(), 0);
   ASSERT_EQ(host.registrations, 1);

@@ -110,7 +110,9 @@ void RemoveSettings() { DeleteFileA((PluginsFolder() + "Lyrafen.ini").c_str()); 
 bool PlaceBridge(const char* binFileName) {
   std::string bridge = PluginsFolder() + "Pictavo.dll";
   if (!binFileName) return DeleteFileA(bridge.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-  return CopyFromBin(binFileName, bridge);
+  if (CopyFromBin(binFileName, bridge)) return true;
+  fprintf(stderr, "copy %s to %s: error %lu\n", (BinFolder() + binFileName).c_str(), bridge.c_str(), GetLastError());
+  return false;
 }
 
 bool WriteBitmapFile(const std::string& path, int width, int height,
