@@ -3,6 +3,7 @@
 //
 //   cover_bench                      every benchmark (Google Benchmark options apply)
 //   cover_bench --memory             peak memory per case, each run in a fresh process
+//   cover_bench --compare [ROUNDS]   conversion against bare decode, runs interleaved
 //
 // For speed, "convert/<case>" is ConvertCoverFile from the picture file to the 75 x 75
 // bitmap (deleted first, as GetArtwork does), "whole/<case>" the same chain holding the whole decoded picture (no streaming),
@@ -19,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,12 +222,42 @@ int ReportMemory(const char* self) {
   return 0;
 }
 
+double Milliseconds(const std::chrono::steady_clock::time_point& since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+// The conversion and the bare decode of each case in alternation, so that a busy machine
+// slows both alike; the fastest round of each is kept.
+int Compare(int rounds) {
+  const std::string out = BitmapPath();
+  std::printf("%-18s %12s %12s %8s\n", "case", "convert ms", "decode ms", "ratio");
+  for (int i = 0; i < bench::PictureCount(); ++i) {
+    const PictureCase& picture = bench::Picture(i);
+    double convert = 1e30, decode = 1e30;
+    for (int round = 0; round < rounds; ++round) {
+      std::remove(out.c_str());
+      auto start = std::chrono::steady_clock::now();
+      imaging::ConvertCoverFile(picture.path.c_str(), out.c_str());
+      convert = std::min(convert, Milliseconds(start));
+      start = std::chrono::steady_clock::now();
+      BareDecode(picture);
+      decode = std::min(decode, Milliseconds(start));
+    }
+    std::printf("%-18s %12.2f %12.2f %8.3f\n", picture.name.c_str(), convert, decode,
+                convert / decode);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
     return RunChild(argv[2], std::atoi(argv[3]));
   if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) return ReportMemory(argv[0]);
+  if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+    return Compare(argc == 3 ? std::atoi(argv[2]) : 15);
   for (int i = 0; i < bench::PictureCount(); ++i) {
     const std::string name = bench::PictureName(i);
     benchmark::RegisterBenchmark(("convert/" + name).c_str(), Convert, i)
