@@ -2,15 +2,16 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 
 #include "composite_rules.h"
+#include "api_patch.h"
 #include "fake_player.h"
 #include "host_double.h"
 #include "host_interface.h"
 #include "pixel_probe.h"
+#include "window_probe.h"
 #include "png_file.h"
 
 namespace preview {
@@ -53,54 +54,51 @@ Moment TakeMoment(HWND popup, COLORREF key) {
   return m;
 }
 
-// Watches the popup from another thread while the host's thread is inside a fade, and keeps
-// the first moment whose opacity is about half way.
-class FadeWatch {
+// Catches the popup half way through a fade: SetLayeredWindowAttributes is patched for the
+// length of its life, so each fade step reaches it on the host's own thread, right after the
+// plug-in has set that step's opacity. The popup's pixels are those of its last paint.
+class FadeCatch {
  public:
-  FadeWatch(HWND popup, COLORREF key, int fullAlpha)
+  FadeCatch(HWND popup, COLORREF key, int fullAlpha)
       : popup_(popup), key_(key), low_(fullAlpha * 35 / 100), high_(fullAlpha * 65 / 100) {
-    thread_ = CreateThread(nullptr, 0, &FadeWatch::Main, this, 0, nullptr);
+    active_ = this;
+    void* target = reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SetLayeredWindowAttributes"));
+    installed_ = target && patch_.Install(target, reinterpret_cast<const void*>(&Layering));
   }
-  ~FadeWatch() { Stop(); }
-  bool Caught() const { return caught_.load(); }
+  ~FadeCatch() {
+    patch_.Remove();
+    active_ = nullptr;
+  }
+  FadeCatch(const FadeCatch&) = delete;
+  FadeCatch& operator=(const FadeCatch&) = delete;
+  bool Installed() const { return installed_; }
+  bool Caught() const { return caught_; }
   const Moment& Result() const { return moment_; }
-  void Stop() {
-    stop_ = true;
-    if (thread_) {
-      WaitForSingleObject(thread_, INFINITE);
-      CloseHandle(thread_);
-      thread_ = nullptr;
-    }
-  }
 
  private:
-  static DWORD WINAPI Main(void* self) {
-    static_cast<FadeWatch*>(self)->Watch();
-    return 0;
-  }
-  void Watch() {
-    while (!stop_) {
-      COLORREF key;
-      BYTE alpha = 0;
-      DWORD flags = 0;
-      if (IsWindowVisible(popup_) &&
-          GetLayeredWindowAttributes(popup_, &key, &alpha, &flags) && (flags & LWA_ALPHA) &&
-          alpha >= low_ && alpha <= high_) {
-        moment_ = TakeMoment(popup_, key_);
-        caught_ = true;
-        return;
-      }
-      Sleep(1);
+  static BOOL WINAPI Layering(HWND window, COLORREF key, BYTE alpha, DWORD flags) {
+    FadeCatch* self = active_;
+    self->patch_.Suspend();
+    BOOL done = SetLayeredWindowAttributes(window, key, alpha, flags);
+    self->patch_.Resume();
+    if (!self->caught_ && window == self->popup_ && (flags & LWA_ALPHA) && alpha >= self->low_ &&
+        alpha <= self->high_) {
+      self->moment_ = TakeMoment(window, self->key_);
+      self->caught_ = true;
     }
+    return done;
   }
+  static FadeCatch* active_;
+  hostdouble::CodePatch patch_;
   HWND popup_;
   COLORREF key_;
   int low_, high_;
-  HANDLE thread_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> caught_{false};
+  bool installed_ = false;
+  bool caught_ = false;
   Moment moment_;
 };
+FadeCatch* FadeCatch::active_ = nullptr;
 
 // The visualizer area the host hands the plug-in: a plain window that paints nothing itself,
 // so what stays in it is the plug-in's fill.
@@ -166,7 +164,8 @@ class Player {
       return 3;
     }
     hostdouble::Pump(100);
-    popup_ = hostdouble::FindPopup();
+    // This process's own popup: other programs under the same Wine may show theirs.
+    popup_ = hostdouble::FindWindowOfClass("LyrafenClass");
     if (!popup_) {
       fprintf(stderr, "lyrafen_preview: the plug-in started but made no popup window\n");
       return 3;
@@ -176,32 +175,41 @@ class Player {
     const scenario::Step* armed = nullptr;
     for (const scenario::Step& step : scenario_.steps) {
       if (step.op == scenario::kScreenshot && step.midFade) {
-        watch_.reset();
-        watch_.reset(new FadeWatch(popup_, run_.settings.transparentColor,
+        if (armed) return NoFade(*armed);
+        catch_.reset();
+        catch_.reset(new FadeCatch(popup_, run_.settings.transparentColor,
                                    run_.settings.alphaBlendValue));
+        if (!catch_->Installed()) {
+          fprintf(stderr, "lyrafen_preview: line %d: cannot watch the fades on this system\n",
+                  step.line);
+          return 4;
+        }
         armed = &step;
         continue;
       }
       int result = Do(step);
       if (result) return result;
       hostdouble::Pump(40);
-      if (armed && watch_->Caught()) {
-        watch_->Stop();
-        result = Save(*armed, Compose(watch_->Result()));
-        watch_.reset();
+      if (armed && catch_->Caught()) {
+        Moment moment = catch_->Result();
+        catch_.reset();
+        result = Save(*armed, Compose(moment));
         armed = nullptr;
         if (result) return result;
       }
     }
-    if (armed) {
-      fprintf(stderr, "lyrafen_preview: line %d: \"screenshot %s mid-fade\" waits for a fade, "
-                      "but none came after it (fades need OnOffAnimationSteps above 1)\n",
-              armed->line, armed->name.c_str());
-      return 4;
-    }
+    if (armed) return NoFade(*armed);
     host_.HandlerCleanup();
     host_.EntryCleanup();
     return 0;
+  }
+
+  int NoFade(const scenario::Step& step) {
+    fprintf(stderr, "lyrafen_preview: line %d: \"screenshot %s mid-fade\" waits for a fade, but "
+                    "none came before the next mid-fade screenshot or the end (fades need "
+                    "OnOffAnimationSteps above 1)\n",
+            step.line, step.name.c_str());
+    return 4;
   }
 
   void SetTrack(int index) {
@@ -345,7 +353,7 @@ class Player {
   hostdouble::Host host_;
   HWND popup_ = nullptr;
   canvas::Canvas desktop_;
-  std::unique_ptr<FadeWatch> watch_;
+  std::unique_ptr<FadeCatch> catch_;
   int current_ = -1;
   bool playing_ = false;
   bool stopped_ = false;  // after a stop, play/pause starts the track again
