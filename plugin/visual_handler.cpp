@@ -39,6 +39,8 @@ int32_t StartUp(host::VisualInitRecord* record) {
   return host::kStatusOk;
 }
 
+// The popup is retired too: its window procedure lives in this DLL, which the host may
+// unload next, and a timer or paint reaching it then would crash the host.
 int32_t CleanUp(VisualInstance* instance) {
   if (instance) HeapFree(GetProcessHeap(), 0, instance);
   UnbindBridge();

@@ -20,7 +20,8 @@ constexpr char kSettings[] =
     "[General]\r\nOnOffAnimationSteps=0\r\nStayVisible=1\r\n"
     "[skin]\r\nArtwork.left=0\r\nArtwork.right=60\r\n"
     "PrevBtn.left=0\r\nPrevBtn.right=20\r\nPrevBtn.top=0\r\nPrevBtn.bottom=20\r\n"
-    "PlayPauseBtn.left=20\r\nPlayPauseBtn.right=40\r\nPlayPauseBtn.top=0\r\nPlayPauseBtn.bottom=20\r\n"
+    "PlayPauseBtn.left=20\r\nPlayPauseBtn.right=40\r\nPlayPauseBtn.top=0\r\nPlayPauseBtn.bottom="
+    "20\r\n"
     "NextBtn.left=40\r\nNextBtn.right=60\r\nNextBtn.top=0\r\nNextBtn.bottom=20\r\n"
     "RandomBtn.left=60\r\nRandomBtn.right=80\r\nRandomBtn.top=0\r\nRandomBtn.bottom=20\r\n"
     "RepeatBtn.left=80\r\nRepeatBtn.right=100\r\nRepeatBtn.top=0\r\nRepeatBtn.bottom=20\r\n";

@@ -16,8 +16,10 @@
 namespace {
 
 constexpr char kPopupClass[] = "LyrafenClass";
-constexpr int kDefaultFadeIn[] = {13, 26, 39, 52, 65, 78, 91, 104, 117, 130, 143, 156, 169, 182, 196};
-constexpr int kDefaultFadeOut[] = {196, 182, 169, 156, 143, 130, 117, 104, 91, 78, 65, 52, 39, 26, 13};
+constexpr int kDefaultFadeIn[] = {13,  26,  39,  52,  65,  78,  91, 104,
+                                  117, 130, 143, 156, 169, 182, 196};
+constexpr int kDefaultFadeOut[] = {196, 182, 169, 156, 143, 130, 117, 104,
+                                   91,  78,  65,  52,  39,  26,  13};
 
 // A previous-track button at (10, 10)-(30, 30) to press.
 const std::string kButton =
@@ -180,7 +182,8 @@ TEST_F(Popup, FadeStepsAsTheySetTheAlpha) {
     std::vector<int> show;
     std::vector<int> hide;
   } cases[] = {
-      {"15", V(kDefaultFadeIn), [] {
+      {"15", V(kDefaultFadeIn),
+       [] {
          std::vector<int> v = V(kDefaultFadeOut);
          v.push_back(196);
          return v;

@@ -76,9 +76,8 @@ class Settings : public testing::Test {
   }
 
   static void WriteSkin(const std::string& path, int height = 85) {
-    ASSERT_TRUE(hostdouble::WriteBitmapFile(path, 225, height, [](int, int y) {
-      return y < 85 ? kSkinColour : kSpriteColour;
-    }));
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(
+        path, 225, height, [](int, int y) { return y < 85 ? kSkinColour : kSpriteColour; }));
   }
 
   hostdouble::Host host;
@@ -116,8 +115,9 @@ TEST_F(Settings, WithoutAFileEverythingIsDefault) {
 }
 
 TEST_F(Settings, AMissingSkinSectionLeavesTheGeneralValues) {
-  Start("[General]\r\nskin=nosuch\r\nAlphaBlendValue=100\r\n"
-        "[skin]\r\nPopupWindow.width=300\r\nFontName=Arial\r\n");
+  Start(
+      "[General]\r\nskin=nosuch\r\nAlphaBlendValue=100\r\n"
+      "[skin]\r\nPopupWindow.width=300\r\nFontName=Arial\r\n");
   Seen seen = Look();
   EXPECT_EQ(seen.layering.alpha, 100);
   EXPECT_EQ(seen.window.right - seen.window.left, 225);
@@ -125,9 +125,10 @@ TEST_F(Settings, AMissingSkinSectionLeavesTheGeneralValues) {
 }
 
 TEST_F(Settings, TheSkinSectionGeneralNames) {
-  Start("[General]\r\nskin=Blue\r\n"
-        "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
-        "FontSize=-20\r\nTitle.left=5\r\nTitle.top=6\r\nTitle.right=100\r\nTitle.bottom=30\r\n");
+  Start(
+      "[General]\r\nskin=Blue\r\n"
+      "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
+      "FontSize=-20\r\nTitle.left=5\r\nTitle.top=6\r\nTitle.right=100\r\nTitle.bottom=30\r\n");
   Seen seen = Look();
   EXPECT_EQ(seen.window.right - seen.window.left, 300);
   EXPECT_EQ(seen.window.bottom - seen.window.top, 60);
@@ -218,9 +219,10 @@ TEST_F(Settings, SpriteRightAndBottomChangeNothing) {
                         "PlayPausePause.right=-50\r\nPlayPausePause.bottom=1\r\n"};
   for (const char* end : ends) {
     SCOPED_TRACE(end);
-    Start(std::string("[General]\r\nOnOffAnimationSteps=0\r\n[skin]\r\nBgImage=sprites.bmp\r\n"
-                      "PlayPauseBtn.left=10\r\nPlayPauseBtn.top=10\r\nPlayPauseBtn.right=40\r\n"
-                      "PlayPauseBtn.bottom=30\r\nPlayPausePause.left=0\r\nPlayPausePause.top=90\r\n") +
+    Start(std::string(
+              "[General]\r\nOnOffAnimationSteps=0\r\n[skin]\r\nBgImage=sprites.bmp\r\n"
+              "PlayPauseBtn.left=10\r\nPlayPauseBtn.top=10\r\nPlayPauseBtn.right=40\r\n"
+              "PlayPauseBtn.bottom=30\r\nPlayPausePause.left=0\r\nPlayPausePause.top=90\r\n") +
           end);
     host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
     host.Play(&track);  // playing: the pause sprite covers the button
@@ -303,16 +305,16 @@ TEST_F(Settings, ATooLongSkinPathIsNotUsedCut) {
   CreateDirectoryA(plugins.c_str(), nullptr);
   ASSERT_TRUE(CopyFileA((base + "iTunes.exe").c_str(), (stage + "iTunes.exe").c_str(), FALSE));
   for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
-    ASSERT_TRUE(CopyFileA((hostdouble::PluginsFolder() + dll).c_str(), (plugins + dll).c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileA((hostdouble::PluginsFolder() + dll).c_str(), (plugins + dll).c_str(), FALSE));
   const std::string image = std::string(59, 's') + ".bmp";
   // What a path cut to its buffer would name: a skin that must not show.
   const std::string cut = (plugins + image).substr(0, 255);
   WriteSkin(cut);
   WriteSkin(plugins + "short.bmp");
-  ASSERT_TRUE(hostdouble::WriteTextFile(plugins + "Lyrafen.ini",
-                                        "[General]\r\nAlphaBlendValue=77\r\n[skin]\r\nBgImage=" +
-                                            image + "\r\n[short]\r\nBgImage=short.bmp\r\n"));
+  ASSERT_TRUE(hostdouble::WriteTextFile(
+      plugins + "Lyrafen.ini", "[General]\r\nAlphaBlendValue=77\r\n[skin]\r\nBgImage=" + image +
+                                   "\r\n[short]\r\nBgImage=short.bmp\r\n"));
   std::string program = stage + "iTunes.exe";
   EXPECT_EQ(RunChild(program, "\"" + program + "\"", "ShowsNoCutSkin", "1"), 0);
 }

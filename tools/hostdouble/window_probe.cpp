@@ -46,9 +46,7 @@ HWND FindWindowOfClass(const char* className) {
   return search.first;
 }
 
-bool IsTopMost(HWND window) {
-  return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
+bool IsTopMost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 bool IsAtBottom(HWND window) {
   for (HWND next = GetWindow(window, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
@@ -67,8 +65,8 @@ bool IsBelow(HWND lower, HWND upper) {
 
 Layering LayeringOf(HWND window) {
   Layering layering = {};
-  layering.ok = GetLayeredWindowAttributes(window, &layering.colorKey, &layering.alpha,
-                                           &layering.flags) != 0;
+  layering.ok =
+      GetLayeredWindowAttributes(window, &layering.colorKey, &layering.alpha, &layering.flags) != 0;
   return layering;
 }
 
@@ -85,9 +83,9 @@ HWND CreateFocusWindow() {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "HostDoubleFocus";
   RegisterClassA(&windowClass);  // fails harmlessly when already registered
-  HWND window = CreateWindowExA(0, "HostDoubleFocus", "focus", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                100, 100, 300, 200, nullptr, nullptr, windowClass.hInstance,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, "HostDoubleFocus", "focus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                      300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
   SetForegroundWindow(window);
   SetActiveWindow(window);
   SetFocus(window);
@@ -111,7 +109,8 @@ bool PlaceBridge(const char* binFileName) {
   std::string bridge = PluginsFolder() + "Pictavo.dll";
   if (!binFileName) return DeleteFileA(bridge.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
   if (CopyFromBin(binFileName, bridge)) return true;
-  fprintf(stderr, "copy %s to %s: error %lu\n", (BinFolder() + binFileName).c_str(), bridge.c_str(), GetLastError());
+  fprintf(stderr, "copy %s to %s: error %lu\n", (BinFolder() + binFileName).c_str(), bridge.c_str(),
+          GetLastError());
   return false;
 }
 

@@ -44,9 +44,8 @@ TEST(PluginsFolderFromCommandLine, AFolderThatWouldNotFitIsNotUsed) {
     bool quoted;
     FolderResult result;
   } cases[] = {
-      {245, false, kFolderFound},   {246, false, kFolderTooLong},
-      {246, true, kFolderFound},    {247, true, kFolderTooLong},
-      {2000, false, kFolderTooLong},
+      {245, false, kFolderFound},  {246, false, kFolderTooLong},  {246, true, kFolderFound},
+      {247, true, kFolderTooLong}, {2000, false, kFolderTooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.prefix << (c.quoted ? " quoted" : ""));
@@ -92,7 +91,8 @@ TEST(JoinPath, FolderAndNameOrNothing) {
       {"C:\\P\\", "skins\\blue.bmp", true, "C:\\P\\skins\\blue.bmp"},
       {"C:\\P\\", "", true, "C:\\P\\"},
       {"", "Lyrafen.ini", false, ""},
-      {std::string(200, 'd'), std::string(55, 'n'), true, std::string(200, 'd') + std::string(55, 'n')},
+      {std::string(200, 'd'), std::string(55, 'n'), true,
+       std::string(200, 'd') + std::string(55, 'n')},
       {std::string(200, 'd'), std::string(56, 'n'), false, ""},
   };
   for (const auto& c : cases) {
@@ -130,9 +130,9 @@ TEST(PackColor, LikeTheRgbMacroWithLowBytes) {
     uint32_t expected;
     const char* name;
   } cases[] = {
-      {255, 255, 255, 0x00FFFFFF, "white"},   {255, 0, 255, 0x00FF00FF, "magenta"},
-      {1, 2, 3, 0x00030201, "red lowest"},    {256, 0, 0, 0x00000000, "256 is 0"},
-      {-1, 0, 0, 0x000000FF, "-1 is 255"},    {0, 300, 0, 0x00002C00, "300 is 44"},
+      {255, 255, 255, 0x00FFFFFF, "white"}, {255, 0, 255, 0x00FF00FF, "magenta"},
+      {1, 2, 3, 0x00030201, "red lowest"},  {256, 0, 0, 0x00000000, "256 is 0"},
+      {-1, 0, 0, 0x000000FF, "-1 is 255"},  {0, 300, 0, 0x00002C00, "300 is 44"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
