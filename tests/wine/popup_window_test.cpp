@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "api_patch.h"
+#include "cover_paths.h"
 #include "host_double.h"
 #include "window_probe.h"
 
@@ -292,6 +293,92 @@ TEST_F(Popup, CleanupRetiresIt) {
   host.EntryCleanup();
   host.Unload();
   hostdouble::Pump(300);
+}
+
+// What the plug-in makes and deletes through its own imports, in order.
+struct HandleEvent {
+  char what;  // 'f' font made, 's' skin loaded, 'c' cover loaded, 'd' deleted
+  HGDIOBJ handle;
+};
+std::vector<HandleEvent> handleEvents;
+
+HFONT WINAPI RecordCreateFont(int height, int width, int escapement, int orientation, int weight,
+                              DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                              DWORD precision, DWORD clip, DWORD quality, DWORD pitch,
+                              LPCSTR face) {
+  HFONT font = CreateFontA(height, width, escapement, orientation, weight, italic, underline,
+                           strikeOut, charSet, precision, clip, quality, pitch, face);
+  handleEvents.push_back({'f', font});
+  return font;
+}
+HANDLE WINAPI RecordLoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
+                               UINT flags) {
+  HANDLE image = LoadImageA(instance, name, type, width, height, flags);
+  handleEvents.push_back({'s', image});
+  return image;
+}
+HANDLE WINAPI RecordLoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height,
+                               UINT flags) {
+  HANDLE image = LoadImageW(instance, name, type, width, height, flags);
+  handleEvents.push_back({'c', image});
+  return image;
+}
+BOOL WINAPI RecordDeleteObject(HGDIOBJ object) {
+  handleEvents.push_back({'d', object});
+  return DeleteObject(object);
+}
+
+TEST_F(Popup, EveryFontAndBitmapIsDeletedOnceAndTheOldCoverFirst) {
+  const std::string skin = hostdouble::PluginsFolder() + "bg.bmp";
+  ASSERT_TRUE(hostdouble::WriteBitmapFile(skin, 225, 85, [](int, int) { return RGB(1, 2, 3); }));
+  wchar_t coverPath[kCoverPathSize];
+  ASSERT_TRUE(CoverBitmapPath(coverPath));
+  char cover[kCoverPathSize * 2];
+  WideCharToMultiByte(CP_ACP, 0, coverPath, -1, cover, sizeof cover, nullptr, nullptr);
+  ASSERT_TRUE(hostdouble::WriteBitmapFile(cover, 75, 75, [](int, int) { return RGB(4, 5, 6); }));
+  ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nOnOffAnimationSteps=0\r\n"));
+  ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
+  ASSERT_EQ(host.EntryInit(), 0);
+  hostdouble::ImportPatch font, skinLoad, coverLoad, deletion;
+  ASSERT_TRUE(font.Install(host.Module(), "gdi32.dll", "CreateFontA",
+                           reinterpret_cast<const void*>(&RecordCreateFont)));
+  ASSERT_TRUE(skinLoad.Install(host.Module(), "user32.dll", "LoadImageA",
+                               reinterpret_cast<const void*>(&RecordLoadImageA)));
+  ASSERT_TRUE(coverLoad.Install(host.Module(), "user32.dll", "LoadImageW",
+                                reinterpret_cast<const void*>(&RecordLoadImageW)));
+  ASSERT_TRUE(deletion.Install(host.Module(), "gdi32.dll", "DeleteObject",
+                               reinterpret_cast<const void*>(&RecordDeleteObject)));
+  handleEvents.clear();
+  ASSERT_EQ(host.HandlerInit(), 0);
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+  host.Play(&track);
+  host.Play(&track);
+  ASSERT_EQ(host.HandlerCleanup(), 0);
+  DeleteFileA(cover);
+  DeleteFileA(skin.c_str());
+
+  std::vector<HGDIOBJ> made;
+  std::string order;
+  for (const HandleEvent& event : handleEvents) {
+    bool ours = event.what != 'd';
+    for (HGDIOBJ handle : made) ours = ours || handle == event.handle;
+    if (!ours) continue;  // brushes and the like of the paint
+    if (event.what != 'd') {
+      EXPECT_NE(event.handle, nullptr) << event.what;
+      made.push_back(event.handle);
+    }
+    order += event.what;
+  }
+  // Two fonts and the skin at start-up; each play deletes the old cover before it loads the
+  // new one; "clr " deletes the fonts, the skin and the last cover.
+  EXPECT_EQ(order.substr(0, 6), "sffcdc") << order;
+  for (HGDIOBJ handle : made) {
+    int deleted = 0;
+    for (const HandleEvent& event : handleEvents)
+      if (event.what == 'd' && event.handle == handle) ++deleted;
+    EXPECT_EQ(deleted, 1) << handle;
+  }
+  EXPECT_EQ(made.size(), 5u);
 }
 
 TEST_F(Popup, ARebuiltPopupFollowsTheSameRules) {
