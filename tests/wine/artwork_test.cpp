@@ -147,14 +147,14 @@ fixture::Picture Quadrants(int width, int height) {
 class Artwork : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::wstring folder = Wide(hostdouble::StageFolder()) + L"Temp-ascii\\";
+    std::wstring folder = Wide(hostdouble::StageFolder()) + L"Temp \x0416\x0451\x4E50\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     SetEnvironmentVariableW(L"TMP", folder.c_str());
     SetEnvironmentVariableW(L"TEMP", folder.c_str());
   }
 
   void SetUp() override {
-    ASSERT_NE(TempFolder().find(L"Temp-ascii"), std::wstring::npos);
+    ASSERT_NE(TempFolder().find(L"\x0416\x0451\x4E50"), std::wstring::npos);
     _wremove(SourcePath().c_str());
     _wremove(BitmapPath().c_str());
     player = &fakeplayer::Install();
