@@ -90,6 +90,11 @@ int RunStaged() {
   for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
     if (!CopyFileA((bin + dll).c_str(), (plugins + dll).c_str(), FALSE)) return 91;
   SetEnvironmentVariableA("LYRAFEN_BIN_DIR", bin.c_str());
+  // Each program gets a temporary folder of its own, so the cover files never cross.
+  std::string temp = stage + "temp";
+  CreateDirectoryA(temp.c_str(), nullptr);
+  SetEnvironmentVariableA("TMP", temp.c_str());
+  SetEnvironmentVariableA("TEMP", temp.c_str());
   return RunProcess("\"" + stage + "iTunes.exe\" " + ArgumentsAfterProgram(), INFINITE);
 }
 
