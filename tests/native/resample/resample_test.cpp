@@ -178,6 +178,17 @@ TEST(Resample75, EnlargingBlendsNeighbours) {
   EXPECT_EQ(At(image, 74, 20, 0), 147); // fx = 49.333, next column clamped: 147
 }
 
+// Positions are single-precision products: with sx = fl(35 / 75) = 0.46666667, column 15
+// samples fl(15 * sx) = 7 exactly (in exact or extended arithmetic 6.9999999, which would
+// blend columns 6 and 7 into 199).
+TEST(Resample75, PositionsAreSinglePrecision) {
+  Image image = Picture24(35, 4, [](int x, int, int) { return x % 2 * 200; });
+  ASSERT_TRUE(Resample75(image));
+  EXPECT_EQ(At(image, 15, 0, 0), 200);
+  // fl(12 * sx) = 5.5999999: 200 + (0 - 200) * 0.5999999 = 80.00002 (exactly: 79.999995).
+  EXPECT_EQ(At(image, 12, 0, 0), 80);
+}
+
 // A colour-table picture keeps its depth and table; every result is a table index.
 // 150 x 150 at sx = sy = 2 samples source pixel (2x, 2y) exactly.
 TEST(Resample75, ColourTablePicturesKeepDepthAndIndexes) {
