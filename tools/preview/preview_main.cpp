@@ -48,6 +48,14 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The profile functions look for a file named without a full path in the Windows folder, so
+// the plug-ins folder is made absolute before its settings are read.
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return n > 0 && n < MAX_PATH ? std::string(full, n) : path;
+}
+
 std::string WithSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   return folder;
@@ -228,8 +236,8 @@ int main(int argc, char** argv) {
   const std::string self = ProgramPath();
   const bool staged = _stricmp(self.substr(FolderOf(self).size()).c_str(), "iTunes.exe") == 0;
   std::string plugins = staged ? FolderOf(self) + "Plug-ins\\"
-                               : WithSeparator(a.plugins.empty() ? FolderOf(self) + "Plug-ins"
-                                                                 : a.plugins);
+                               : WithSeparator(FullPath(
+                                     a.plugins.empty() ? FolderOf(self) + "Plug-ins" : a.plugins));
   bool startedByUs = GetEnvironmentVariableA("LYRAFEN_PREVIEW_STAGED", nullptr, 0) > 0;
   if (!startedByUs) {
     if (!IsFolder(plugins)) {
