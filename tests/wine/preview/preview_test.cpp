@@ -275,6 +275,9 @@ TEST_F(SampleScenario, FadesSinkingAndTheVisualizer) {
   };
   EXPECT_GT(distance(fading), 0);
   EXPECT_LT(distance(fading), distance(up) * 3 / 4);
+  Image fadingIn = Load("11-fading-in"), shown = Load("12-no-artwork");
+  EXPECT_GT(distance(fadingIn), 0);
+  EXPECT_LT(distance(fadingIn), distance(shown) * 3 / 4) << "half way through a fade-in";
   // Sunk: the desktop's window lies over the popup's top-left part (screen x below 1130).
   int coveredX = 1100 - view_.x, coveredY = 10;
   ASSERT_GT(coveredX, 0);
