@@ -13,15 +13,17 @@ namespace imaging {
 // 256-level grey ramp as their table; YCbCr and RGB files become 24-bit pictures; CMYK
 // (plain or Adobe-inverted) files become 24-bit with red = C*K/255, green = M*K/255,
 // blue = Y*K/255 on the stored values. The density is kept as pixels per metre when the
-// file gives it in dots per inch or per centimetre, 0 otherwise. False, with `out`
-// unchanged, when the bytes are not a decodable JPEG or the picture is too large.
+// file gives it in dots per inch or per centimetre, 0 otherwise. A file whose data ends
+// before its last row is truncated and refused; what follows the last row (normally just
+// the end marker) is not read. False, with `out` unchanged, when the bytes are not a
+// decodable JPEG or the picture is too large.
 bool DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 
-// A JPEG's rows come top scanline first: stored row height - 1 down to stored row 0,
-// never with alpha.
 // Decodes like DecodeJpeg, handing the rows to `sink` instead of keeping the picture:
-// besides the decoder's own working memory, nothing here grows with the picture. False
-// when the bytes are not a decodable JPEG, the picture is too large, or the sink refused.
+// besides the decoder's own working memory, nothing here grows with the picture. Rows
+// come top scanline first, stored row height - 1 down to stored row 0, never with alpha.
+// False when the bytes are not a decodable JPEG, the picture is too large, or the sink
+// refused.
 bool DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink);
 
 // The same, reading the file through a buffer of its own instead of holding it whole.
