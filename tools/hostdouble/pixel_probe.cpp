@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "api_patch.h"
+#include "window_probe.h"
 
 namespace hostdouble {
 
@@ -85,7 +86,8 @@ bool WriteBmp(const PixelImage& image, const std::wstring& path) {
   return WriteBmpTo(_wfopen(path.c_str(), L"wb"), image);
 }
 
-HWND FindPopup() { return FindWindowA("LyrafenClass", nullptr); }
+// Only this process's popup: other Wine programs on the same desktop may have one too.
+HWND FindPopup() { return FindWindowOfClass("LyrafenClass"); }
 
 namespace {
 
