@@ -40,14 +40,14 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitsPerPixel = c.bits;
-    spec.table = DistinctTable(1 << c.bits);
-    spec.pixels = c.rows;
+    BmpSpec layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.bitsPerPixel = c.bits;
+    layout.table = DistinctTable(1 << c.bits);
+    layout.pixels = c.rows;
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    ASSERT_TRUE(Decode(BuildBmp(layout), image));
     EXPECT_EQ(image.bitsPerPixel, c.bits);
     ASSERT_EQ(image.palette.size(), size_t(1) << c.bits);
     EXPECT_EQ(image.palette.back().blue, (1 << c.bits) - 1);
@@ -63,13 +63,13 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
 }
 
 TEST(BmpDecode, UnusedBitsOfAPartialLastByteAreCleared) {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.bitsPerPixel = 1;
-  spec.table = DistinctTable(2);
-  spec.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
+  BmpSpec layout;
+  layout.width = 3;
+  layout.bitsPerPixel = 1;
+  layout.table = DistinctTable(2);
+  layout.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0xE0, 0, 0, 0}));
 }
 
@@ -101,14 +101,14 @@ TEST(BmpDecode, DirectDepthsBecome24Bit) {
   };
   for (const DirectCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec spec;
-    spec.width = 2;
-    spec.bitsPerPixel = c.bits;
-    spec.compression = c.compression;
-    spec.masks = c.masks;
-    spec.pixels = c.rows;
+    BmpSpec layout;
+    layout.width = 2;
+    layout.bitsPerPixel = c.bits;
+    layout.compression = c.compression;
+    layout.masks = c.masks;
+    layout.pixels = c.rows;
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    ASSERT_TRUE(Decode(BuildBmp(layout), image));
     EXPECT_EQ(image.bitsPerPixel, 24);
     EXPECT_TRUE(image.palette.empty());
     EXPECT_EQ(PixelAt(image, 0, 0), c.left);
@@ -119,14 +119,14 @@ TEST(BmpDecode, DirectDepthsBecome24Bit) {
 TEST(BmpDecode, TopDownAndBottomUpGiveTheSamePicture) {
   // 1 x 3, 24-bit; stored rows red, green, blue.
   const std::vector<uint8_t> stored = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
-  BmpSpec spec;
-  spec.width = 1;
-  spec.height = 3;
-  spec.pixels = stored;
+  BmpSpec layout;
+  layout.width = 1;
+  layout.height = 3;
+  layout.pixels = stored;
   Image bottomUp, topDown;
-  ASSERT_TRUE(Decode(BuildBmp(spec), bottomUp));
-  spec.height = -3;
-  ASSERT_TRUE(Decode(BuildBmp(spec), topDown));
+  ASSERT_TRUE(Decode(BuildBmp(layout), bottomUp));
+  layout.height = -3;
+  ASSERT_TRUE(Decode(BuildBmp(layout), topDown));
   EXPECT_EQ(topDown.height, 3);
   EXPECT_EQ(PixelAt(bottomUp, 0, 2), Bgr(0, 0, 255));  // first stored row is the bottom
   EXPECT_EQ(PixelAt(bottomUp, 0, 0), Bgr(255, 0, 0));
@@ -154,22 +154,22 @@ TEST(BmpDecode, HeaderVariants) {
     SCOPED_TRACE(c.name);
     const bool core = c.headerSize == 12;
     // 8-bit, 2 x 1, indexes 1 and 2 through a 3-entry table; 32-bit with masks.
-    BmpSpec spec;
-    spec.headerSize = c.headerSize;
-    spec.width = 2;
-    spec.compression = c.compression;
-    spec.masks = c.masks;
+    BmpSpec layout;
+    layout.headerSize = c.headerSize;
+    layout.width = 2;
+    layout.compression = c.compression;
+    layout.masks = c.masks;
     if (c.compression == 3) {
-      spec.bitsPerPixel = 32;
-      spec.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
+      layout.bitsPerPixel = 32;
+      layout.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
     } else {
-      spec.bitsPerPixel = 8;
-      spec.colorsUsed = core ? 0 : 3;
-      spec.table = DistinctTable(core ? 256 : 3, core ? 3 : 4);
-      spec.pixels = {1, 2, 0, 0};
+      layout.bitsPerPixel = 8;
+      layout.colorsUsed = core ? 0 : 3;
+      layout.table = DistinctTable(core ? 256 : 3, core ? 3 : 4);
+      layout.pixels = {1, 2, 0, 0};
     }
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(spec), image));
+    ASSERT_TRUE(Decode(BuildBmp(layout), image));
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.height, 1);
     if (c.compression == 3) {
@@ -185,35 +185,35 @@ TEST(BmpDecode, HeaderVariants) {
 }
 
 TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
-  BmpSpec spec;
-  spec.bitsPerPixel = 1;
-  spec.colorsUsed = 200;  // more than 1 bit can address
-  spec.table = DistinctTable(2);
-  spec.pixels = {0x80, 0, 0, 0};
+  BmpSpec layout;
+  layout.bitsPerPixel = 1;
+  layout.colorsUsed = 200;  // more than 1 bit can address
+  layout.table = DistinctTable(2);
+  layout.pixels = {0x80, 0, 0, 0};
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_EQ(image.palette.size(), 2u);
 
   // 8-bit claiming 256 entries (colours used 0) but with room for 4 before the pixels.
-  spec = BmpSpec();
-  spec.bitsPerPixel = 8;
-  spec.table = DistinctTable(4);
-  spec.pixels = {3, 0, 0, 0};
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  layout = BmpSpec();
+  layout.bitsPerPixel = 8;
+  layout.table = DistinctTable(4);
+  layout.pixels = {3, 0, 0, 0};
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_EQ(image.palette.size(), 4u);
   EXPECT_EQ(IndexAt(image, 0, 0), 3);
 }
 
 TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
   // 5 x 3, bottom row first in the stream.
-  BmpSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.bitsPerPixel = 8;
-  spec.compression = 1;
-  spec.colorsUsed = 10;
-  spec.table = DistinctTable(10);
-  spec.pixels = {
+  BmpSpec layout;
+  layout.width = 5;
+  layout.height = 3;
+  layout.bitsPerPixel = 8;
+  layout.compression = 1;
+  layout.colorsUsed = 10;
+  layout.table = DistinctTable(10);
+  layout.pixels = {
       3, 4,              // bottom row: 4 4 4
       0, 0,              // end of line; the rest of the row stays 0
       0, 3, 7, 8, 9, 0,  // middle row: absolute 7 8 9 (padded to even)
@@ -222,7 +222,7 @@ TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
       0, 1,              // end of bitmap
   };
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_EQ(image.bitsPerPixel, 8);
   const int expected[3][5] = {{0, 0, 0, 0, 5}, {7, 8, 9, 0, 0}, {4, 4, 4, 0, 0}};
   for (int y = 0; y < 3; ++y)
@@ -230,13 +230,13 @@ TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
 }
 
 TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
-  BmpSpec spec;
-  spec.width = 6;
-  spec.height = 2;
-  spec.bitsPerPixel = 4;
-  spec.compression = 2;
-  spec.table = DistinctTable(16);
-  spec.pixels = {
+  BmpSpec layout;
+  layout.width = 6;
+  layout.height = 2;
+  layout.bitsPerPixel = 4;
+  layout.compression = 2;
+  layout.table = DistinctTable(16);
+  layout.pixels = {
       5, 0x12,                // bottom: 1 2 1 2 1
       0, 0,                   // end of line
       0, 3, 0xAB, 0xC0,       // top: absolute A B C, two bytes, already even
@@ -244,7 +244,7 @@ TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
       0, 1,
   };
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_EQ(image.bitsPerPixel, 4);
   const int expected[2][6] = {{10, 11, 12, 15, 0, 0}, {1, 2, 1, 2, 1, 0}};
   for (int y = 0; y < 2; ++y)
@@ -252,17 +252,17 @@ TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
 }
 
 TEST(BmpDecode, RleStreamMayEndWithoutMarkerOnceEveryRowIsDone) {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.bitsPerPixel = 8;
-  spec.compression = 1;
-  spec.table = DistinctTable(4);
-  spec.pixels = {2, 3, 0, 0};
+  BmpSpec layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.bitsPerPixel = 8;
+  layout.compression = 1;
+  layout.table = DistinctTable(4);
+  layout.pixels = {2, 3, 0, 0};
   Image image;
-  EXPECT_TRUE(Decode(BuildBmp(spec), image));
-  spec.pixels = {2, 3};  // the row filled but never ended: cut short
-  EXPECT_FALSE(Decode(BuildBmp(spec), image));
+  EXPECT_TRUE(Decode(BuildBmp(layout), image));
+  layout.pixels = {2, 3};  // the row filled but never ended: cut short
+  EXPECT_FALSE(Decode(BuildBmp(layout), image));
 }
 
 // Each case is a file that must be refused, leaving the image as it was.
@@ -358,31 +358,31 @@ TEST(BmpDecode, RejectsBrokenAndHostileFilesLeavingTheImageUnchanged) {
 
 TEST(BmpDecode, PixelLimitHoldsEvenWhenAllTheDataIsThere) {
   // 1-bit keeps the files small: 8192 x 4096 is exactly the limit, one more row is over.
-  BmpSpec spec;
-  spec.width = 8192;
-  spec.bitsPerPixel = 1;
-  spec.table = DistinctTable(2);
+  BmpSpec layout;
+  layout.width = 8192;
+  layout.bitsPerPixel = 1;
+  layout.table = DistinctTable(2);
   for (int32_t height : {4096, 4097}) {
     SCOPED_TRACE(height);
-    spec.height = height;
-    spec.pixels.assign(size_t(1024) * height, 0);
+    layout.height = height;
+    layout.pixels.assign(size_t(1024) * height, 0);
     Image image;
-    EXPECT_EQ(Decode(BuildBmp(spec), image), height == 4096);
+    EXPECT_EQ(Decode(BuildBmp(layout), image), height == 4096);
   }
-  spec.width = 65536;  // wider than any picture we take, however few rows
-  spec.height = 1;
-  spec.pixels.assign(8192, 0);
+  layout.width = 65536;  // wider than any picture we take, however few rows
+  layout.height = 1;
+  layout.pixels.assign(8192, 0);
   Image image;
-  EXPECT_FALSE(Decode(BuildBmp(spec), image));
+  EXPECT_FALSE(Decode(BuildBmp(layout), image));
 }
 
 TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
-  BmpSpec spec;
-  spec.pixels = {1, 2, 3, 0};
+  BmpSpec layout;
+  layout.pixels = {1, 2, 3, 0};
   Image image;
   image.alpha = {9, 9};
   image.palette.resize(3);
-  ASSERT_TRUE(Decode(BuildBmp(spec), image));
+  ASSERT_TRUE(Decode(BuildBmp(layout), image));
   EXPECT_TRUE(image.alpha.empty());
   EXPECT_TRUE(image.palette.empty());
   EXPECT_EQ(image.width, 1);

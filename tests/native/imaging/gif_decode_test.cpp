@@ -35,13 +35,13 @@ TEST(GifDecode, GlobalTablePictureAtTheSmallestDepthThatHoldsTheTable) {
   const Case cases[] = {{2, 1}, {4, 4}, {8, 4}, {16, 4}, {32, 8}, {128, 8}, {256, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE("entries " + std::to_string(c.entries));
-    GifSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.globalEntries = c.entries;
-    for (int i = 0; i < 15; ++i) spec.pixels.push_back(uint8_t((i * 7) % c.entries));
+    GifSpec layout;
+    layout.width = 5;
+    layout.height = 3;
+    layout.globalEntries = c.entries;
+    for (int i = 0; i < 15; ++i) layout.pixels.push_back(uint8_t((i * 7) % c.entries));
     Image image;
-    ASSERT_TRUE(Decode(BuildGif(spec), image));
+    ASSERT_TRUE(Decode(BuildGif(layout), image));
     EXPECT_EQ(image.width, 5);
     EXPECT_EQ(image.height, 3);
     EXPECT_EQ(image.bitsPerPixel, c.depth);
@@ -51,85 +51,85 @@ TEST(GifDecode, GlobalTablePictureAtTheSmallestDepthThatHoldsTheTable) {
     EXPECT_EQ(last.green, 255 - (c.entries - 1));
     EXPECT_EQ(last.blue, 7);
     EXPECT_EQ(last.reserved, 0);
-    ExpectIndexes(image, spec.pixels);
+    ExpectIndexes(image, layout.pixels);
     EXPECT_EQ(image.xPixelsPerMeter, 0);
   }
 }
 
 TEST(GifDecode, LocalTableTakesPrecedence) {
-  GifSpec spec;
-  spec.width = 2;
-  spec.globalEntries = 256;
-  spec.localEntries = 8;
-  spec.pixels = {3, 7};
+  GifSpec layout;
+  layout.width = 2;
+  layout.globalEntries = 256;
+  layout.localEntries = 8;
+  layout.pixels = {3, 7};
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(spec), image));
+  ASSERT_TRUE(Decode(BuildGif(layout), image));
   EXPECT_EQ(image.bitsPerPixel, 4);
   ASSERT_EQ(image.palette.size(), 8u);
   EXPECT_EQ(image.palette[3].red, 100);
   EXPECT_EQ(image.palette[3].green, 3);
-  ExpectIndexes(image, spec.pixels);
+  ExpectIndexes(image, layout.pixels);
 
-  spec.globalEntries = 0;  // a local table alone is enough
-  ASSERT_TRUE(Decode(BuildGif(spec), image));
+  layout.globalEntries = 0;  // a local table alone is enough
+  ASSERT_TRUE(Decode(BuildGif(layout), image));
   EXPECT_EQ(image.palette.size(), 8u);
 }
 
 TEST(GifDecode, InterlacedRowsGoToTheirPlaces) {
   for (uint16_t height : {1, 2, 3, 5, 8, 9, 17}) {
     SCOPED_TRACE("height " + std::to_string(height));
-    GifSpec spec;
-    spec.width = 2;
-    spec.height = height;
-    spec.globalEntries = 32;
-    spec.interlaced = true;
+    GifSpec layout;
+    layout.width = 2;
+    layout.height = height;
+    layout.globalEntries = 32;
+    layout.interlaced = true;
     for (int y = 0; y < height; ++y)
-      spec.pixels.insert(spec.pixels.end(), {uint8_t(y), uint8_t(31 - y)});
+      layout.pixels.insert(layout.pixels.end(), {uint8_t(y), uint8_t(31 - y)});
     Image image;
-    ASSERT_TRUE(Decode(BuildGif(spec), image));
-    ExpectIndexes(image, spec.pixels);
+    ASSERT_TRUE(Decode(BuildGif(layout), image));
+    ExpectIndexes(image, layout.pixels);
   }
 }
 
 TEST(GifDecode, CodesGrowToTwelveBitsAndTheTableClears) {
   // 160 x 120 of noisy indexes: thousands of codes, every code size, several table resets.
-  GifSpec spec;
-  spec.width = 160;
-  spec.height = 120;
-  spec.globalEntries = 256;
+  GifSpec layout;
+  layout.width = 160;
+  layout.height = 120;
+  layout.globalEntries = 256;
   uint32_t state = 12345;
   for (int i = 0; i < 160 * 120; ++i) {
     state = state * 1103515245 + 12345;
-    spec.pixels.push_back(i % 50 < 20 ? uint8_t(i / 50) : uint8_t(state >> 24));
+    layout.pixels.push_back(i % 50 < 20 ? uint8_t(i / 50) : uint8_t(state >> 24));
   }
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(spec), image));
-  ExpectIndexes(image, spec.pixels);
+  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ExpectIndexes(image, layout.pixels);
 }
 
 TEST(GifDecode, CodeForTheStringNotYetInTheTable) {
   // min code size 2: clear 4, end 5; "1", then 6 (= next free) means "1 1".
   CodeWriter codes;
   for (int code : {4, 1, 6, 5}) codes.Put(code, 3);
-  GifSpec spec;
-  spec.width = 3;
-  spec.lzw = codes.Finish();
+  GifSpec layout;
+  layout.width = 3;
+  layout.lzw = codes.Finish();
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(spec), image));
+  ASSERT_TRUE(Decode(BuildGif(layout), image));
   ExpectIndexes(image, {1, 1, 1});
 }
 
 TEST(GifDecode, ExtensionsAreSkippedAndTheTransparentIndexKeepsItsColour) {
-  GifSpec spec;
-  spec.width = 2;
-  spec.extensions = {
+  GifSpec layout;
+  layout.width = 2;
+  layout.extensions = {
       0x21, 0xF9, 4, 0x01, 0, 0, 2, 0,                 // graphic control: index 2 transparent
       0x21, 0xFE, 3, 'h', 'i', '!', 2, 'x', 'y', 0,    // comment in two sub-blocks
       0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
   };
-  spec.pixels = {2, 1};
+  layout.pixels = {2, 1};
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(spec), image));
+  ASSERT_TRUE(Decode(BuildGif(layout), image));
   ExpectIndexes(image, {2, 1});
   EXPECT_EQ(image.palette[2].red, 2);
   EXPECT_EQ(image.palette[2].green, 253);
@@ -137,24 +137,24 @@ TEST(GifDecode, ExtensionsAreSkippedAndTheTransparentIndexKeepsItsColour) {
 }
 
 TEST(GifDecode, FirstImageAtItsOwnSizeWhateverTheScreen) {
-  GifSpec spec;
-  spec.signature = "GIF87a";
-  spec.screenWidth = 100;
-  spec.screenHeight = 80;
-  spec.left = 30;
-  spec.top = 20;
-  spec.width = 3;
-  spec.height = 2;
-  spec.pixels = {0, 1, 2, 3, 2, 1};
-  spec.trailer = false;
-  std::vector<uint8_t> file = BuildGif(spec);
+  GifSpec layout;
+  layout.signature = "GIF87a";
+  layout.screenWidth = 100;
+  layout.screenHeight = 80;
+  layout.left = 30;
+  layout.top = 20;
+  layout.width = 3;
+  layout.height = 2;
+  layout.pixels = {0, 1, 2, 3, 2, 1};
+  layout.trailer = false;
+  std::vector<uint8_t> file = BuildGif(layout);
   // A second image after the first is not looked at, however broken.
   file.insert(file.end(), {0x2C, 0, 0, 0, 0, 9, 9, 9, 9, 0, 2, 1, 0xFF, 0, 0x3B});
   Image image;
   ASSERT_TRUE(Decode(file, image));
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
-  ExpectIndexes(image, spec.pixels);
+  ExpectIndexes(image, layout.pixels);
 }
 
 struct RejectCase {

@@ -42,7 +42,7 @@ int OnGrey(int c, int a) { return (c * a + 192 * (255 - a) + 127) / 255; }
 TEST(PngDecode, ColourFilesBecome24BitBgr) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngSpec layout;
     Bgr left, right;
     bool alphaPlane;
   };
@@ -86,7 +86,7 @@ TEST(PngDecode, ColourFilesBecome24BitBgr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image;
-    ASSERT_TRUE(Decode(WritePng(c.spec), image));
+    ASSERT_TRUE(Decode(WritePng(c.layout), image));
     EXPECT_EQ(image.bitsPerPixel, 24);
     EXPECT_TRUE(image.palette.empty());
     EXPECT_EQ(PixelAt(image, 0, 0), c.left);
@@ -102,7 +102,7 @@ TEST(PngDecode, ColourFilesBecome24BitBgr) {
 TEST(PngDecode, GreyFilesBecome8BitWithTheGreyRamp) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngSpec layout;
     int left, right;
   };
   std::vector<Case> cases;
@@ -147,7 +147,7 @@ TEST(PngDecode, GreyFilesBecome8BitWithTheGreyRamp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image;
-    ASSERT_TRUE(Decode(WritePng(c.spec), image));
+    ASSERT_TRUE(Decode(WritePng(c.layout), image));
     EXPECT_EQ(image.bitsPerPixel, 8);
     ASSERT_EQ(image.palette.size(), 256u);
     for (int i = 0; i < 256; ++i) {

@@ -337,29 +337,29 @@ TEST_F(CoverPipeline, PngStreamingGivesTheDecodersRowsAndTheChainsBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    imaging_test::PngSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.colorType = c.colorType;
-    spec.bitDepth = c.bitDepth;
-    spec.interlaced = c.interlaced;
-    spec.pixelsPerMeter = c.pixelsPerMeter;
+    imaging_test::PngSpec layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.colorType = c.colorType;
+    layout.bitDepth = c.bitDepth;
+    layout.interlaced = c.interlaced;
+    layout.pixelsPerMeter = c.pixelsPerMeter;
     const int channels = imaging_test::Channels(c.colorType);
     const uint32_t top = c.palette ? 16 : (1u << c.bitDepth) - 1;
     const std::vector<uint8_t> noise =
         fixture::PhotoSamples(int(c.width), int(c.height), channels, c.width + c.height);
-    for (size_t i = 0; i < noise.size(); ++i) spec.samples.push_back(uint16_t(noise[i] * top / 255));
+    for (size_t i = 0; i < noise.size(); ++i) layout.samples.push_back(uint16_t(noise[i] * top / 255));
     if (c.palette) {
       for (int i = 0; i <= 16; ++i)
-        spec.palette.push_back(png_color{uint8_t(i * 15), uint8_t(200 - i * 7), uint8_t(i * i)});
+        layout.palette.push_back(png_color{uint8_t(i * 15), uint8_t(200 - i * 7), uint8_t(i * i)});
     }
     if (c.transparentColour) {
-      spec.hasTrnsColor = true;
-      spec.trnsColor.red = spec.samples[0];
-      spec.trnsColor.green = spec.samples[1];
-      spec.trnsColor.blue = spec.samples[2];
+      layout.hasTrnsColor = true;
+      layout.trnsColor.red = layout.samples[0];
+      layout.trnsColor.green = layout.samples[1];
+      layout.trnsColor.blue = layout.samples[2];
     }
-    const std::vector<uint8_t> png = imaging_test::WritePng(spec);
+    const std::vector<uint8_t> png = imaging_test::WritePng(layout);
     ASSERT_FALSE(png.empty());
     WriteSource(png);
 
@@ -387,12 +387,12 @@ TEST_F(CoverPipeline, PngStreamingGivesTheDecodersRowsAndTheChainsBytes) {
 }
 
 TEST_F(CoverPipeline, DamagedPngIsLeftToTheChain) {
-  imaging_test::PngSpec spec;
-  spec.width = 120;
-  spec.height = 80;
-  spec.samples.assign(120 * 80 * 3, 0);
-  for (size_t i = 0; i < spec.samples.size(); ++i) spec.samples[i] = uint16_t(i * 7 % 256);
-  std::vector<uint8_t> png = imaging_test::WritePng(spec);
+  imaging_test::PngSpec layout;
+  layout.width = 120;
+  layout.height = 80;
+  layout.samples.assign(120 * 80 * 3, 0);
+  for (size_t i = 0; i < layout.samples.size(); ++i) layout.samples[i] = uint16_t(i * 7 % 256);
+  std::vector<uint8_t> png = imaging_test::WritePng(layout);
   const size_t data = imaging_test::FindChunk(png, "IDAT");
   ASSERT_GT(data, 0u);
   png[data + 20] ^= 0x5A;  // the CRC no longer matches
