@@ -19,24 +19,25 @@ extern "C" void PlayPause() { CallApplication(L"PlayPause"); }
 extern "C" void PreviousTrack() { CallApplication(L"PreviousTrack"); }
 
 // Shuffle and repeat belong to the current playlist; without one there is nothing to do.
-extern "C" void Random() {
+static void ChangeCurrentPlaylist(void (*change)(IDispatch* playlist)) {
   PlayerConnection player;
   IDispatch* application = player.Application();
   if (!application) return;
   DispatchRef playlist;
   GetObjectProperty(application, L"CurrentPlaylist", playlist);
-  if (!playlist) return;
-  PutBool(playlist.Get(), L"Shuffle", ToggledShuffle(GetValue(playlist.Get(), L"Shuffle")));
+  if (playlist) change(playlist.Get());
+}
+
+extern "C" void Random() {
+  ChangeCurrentPlaylist([](IDispatch* playlist) {
+    PutBool(playlist, L"Shuffle", ToggledShuffle(GetValue(playlist, L"Shuffle")));
+  });
 }
 
 extern "C" void Repeat() {
-  PlayerConnection player;
-  IDispatch* application = player.Application();
-  if (!application) return;
-  DispatchRef playlist;
-  GetObjectProperty(application, L"CurrentPlaylist", playlist);
-  if (!playlist) return;
-  PutInt(playlist.Get(), L"SongRepeat", NextSongRepeat(GetValue(playlist.Get(), L"SongRepeat")));
+  ChangeCurrentPlaylist([](IDispatch* playlist) {
+    PutInt(playlist, L"SongRepeat", NextSongRepeat(GetValue(playlist, L"SongRepeat")));
+  });
 }
 
 extern "C" int32_t GetState() {

@@ -116,20 +116,6 @@ void ExpectColour(const Bitmap& b, int x, int y, int red, int green, int blue, i
   EXPECT_NEAR(p[0], blue, tolerance);
 }
 
-template <typename F>
-DWORD WINAPI RunFunction(LPVOID function) {
-  (*static_cast<F*>(function))();
-  return 0;
-}
-
-template <typename F>
-void OnNewThread(F f) {
-  HANDLE thread = CreateThread(nullptr, 0, &RunFunction<F>, &f, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-}
-
 // Four flat quadrants split at (splitX, splitY): red, green above; blue, yellow below.
 const int kQuadrantColours[4][3] = {{220, 30, 30}, {30, 200, 40}, {20, 40, 210}, {230, 220, 20}};
 
@@ -393,7 +379,7 @@ TEST_F(Artwork, LeavesTheThreadsComAsItWas) {
   bool written = false;
   const std::vector<uint8_t> jpeg = fixture::EncodeJpeg(Quadrants(120, 90));
   GetArtworkFn call = getArtwork;
-  OnNewThread([&] {
+  hostdouble::RunOnNewThread([&] {
     call(75);  // no player here, and no COM before
     withoutCom = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (SUCCEEDED(withoutCom)) CoUninitialize();

@@ -63,21 +63,6 @@ const Export kExports[] = {
     {"GetState", [](const Bridge& b) { b.GetState(); }},
 };
 
-template <typename F>
-DWORD WINAPI RunFunction(LPVOID function) {
-  (*static_cast<F*>(function))();
-  return 0;
-}
-
-// Runs `f` on a new thread, which starts without COM, and waits for it.
-template <typename F>
-void OnNewThread(F f) {
-  HANDLE thread = CreateThread(nullptr, 0, &RunFunction<F>, &f, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-}
-
 class BridgeControls : public testing::Test {
  protected:
   void SetUp() override {
@@ -297,7 +282,7 @@ TEST(BridgeComBalance, ThreadWithoutComIsLeftWithout) {
   Bridge bridge;
   ASSERT_TRUE(bridge.Complete());
   ComObservations seen;
-  OnNewThread([&] {
+  hostdouble::RunOnNewThread([&] {
     for (const Export& e : kExports) {
       e.call(bridge);
       // S_OK only when the bridge left no apartment behind on this thread.
@@ -317,7 +302,7 @@ TEST(BridgeComBalance, ThreadWithAnApartmentKeepsItAndOnlyIt) {
   Bridge bridge;
   ASSERT_TRUE(bridge.Complete());
   ComObservations seen;
-  OnNewThread([&] {
+  hostdouble::RunOnNewThread([&] {
     fakeplayer::Player& player = fakeplayer::Install();  // CoInitialize of the thread's own
     player.state = 1;
     for (const Export& e : kExports) {
@@ -345,7 +330,7 @@ TEST(BridgeComBalance, ThreadInTheMultithreadedApartmentKeepsIt) {
   Bridge bridge;
   ASSERT_TRUE(bridge.Complete());
   ComObservations seen;
-  OnNewThread([&] {
+  hostdouble::RunOnNewThread([&] {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
     for (const Export& e : kExports) {
       e.call(bridge);

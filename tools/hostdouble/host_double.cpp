@@ -6,17 +6,6 @@
 namespace hostdouble {
 namespace {
 
-std::string ModulePath() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, n);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string FileOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -35,16 +24,40 @@ std::string ArgumentsAfterProgram() {
   return line;
 }
 
+DWORD WINAPI RunWork(LPVOID work) {
+  (*static_cast<const std::function<void()>*>(work))();
+  return 0;
+}
+
 }  // namespace
+
+std::string ProgramPath() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, n);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void RunOnNewThread(const std::function<void()>& work) {
+  HANDLE thread = CreateThread(nullptr, 0, &RunWork, const_cast<std::function<void()>*>(&work), 0,
+                               nullptr);
+  if (!thread) return;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
 
 std::string BinFolder() {
   char value[MAX_PATH];
   DWORD n = GetEnvironmentVariableA("LYRAFEN_BIN_DIR", value, MAX_PATH);
   if (n > 0 && n < MAX_PATH) return value;
-  return FolderOf(ModulePath());
+  return FolderOf(ProgramPath());
 }
 
-std::string StageFolder() { return FolderOf(ModulePath()); }
+std::string StageFolder() { return FolderOf(ProgramPath()); }
 std::string PluginsFolder() { return StageFolder() + "Plug-ins\\"; }
 
 bool CopyFromBin(const char* fileName, const std::string& destination) {
@@ -75,7 +88,7 @@ int RunProcess(const std::string& commandLine, DWORD timeoutMs) {
 }
 
 int RunStaged() {
-  std::string self = ModulePath();
+  std::string self = ProgramPath();
   std::string program = FileOf(self);
   if (program == "iTunes.exe") return -1;
   std::string stageName = program.substr(0, program.find_last_of('.'));

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host_interface.h"
@@ -19,6 +20,8 @@ namespace hostdouble {
 // same arguments (return it).
 int RunStaged();
 
+std::string ProgramPath();                      // this program's own file
+std::string FolderOf(const std::string& path);  // up to and with the last slash
 std::string StageFolder();    // the folder of iTunes.exe, ending in a backslash
 std::string PluginsFolder();  // StageFolder() + "Plug-ins\"
 std::string BinFolder();      // where the build put the DLLs and test programs
@@ -27,6 +30,9 @@ bool CopyFromBin(const char* fileName, const std::string& destination);
 // Runs a command line as a child process with this process's standard handles and waits;
 // returns its exit code, or -1 when it could not be started.
 int RunProcess(const std::string& commandLine, DWORD timeoutMs = 120000);
+
+// Runs `work` on a new thread, which starts without COM, and waits for it to end.
+void RunOnNewThread(const std::function<void()>& work);
 
 // Dispatches the thread's messages for about `ms` milliseconds (X11 delivers late).
 void Pump(DWORD ms);

@@ -37,17 +37,6 @@ struct Arguments {
   std::string plugins, out, sheet, scenario;
 };
 
-std::string ProgramPath() {
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, n);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The profile functions look for a file named without a full path in the Windows folder, so
 // the plug-ins folder is made absolute before its settings are read.
 std::string FullPath(const std::string& path) {
@@ -130,7 +119,7 @@ int LoadScenario(const std::string& path, scenario::Scenario& s,
     fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return 2;
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = hostdouble::FolderOf(path);
   covers.assign(s.tracks.size(), {});
   for (size_t i = 0; i < s.tracks.size(); ++i) {
     const scenario::Track& t = s.tracks[i];
@@ -204,7 +193,7 @@ int RunStagedCopy(const std::string& plugins) {
   const std::string stage =
       std::string(temp) + "lyrafen-preview-" + std::to_string(GetCurrentProcessId()) + "\\";
   MakeFolders(stage);
-  if (!CopyFileA(ProgramPath().c_str(), (stage + "iTunes.exe").c_str(), FALSE) ||
+  if (!CopyFileA(hostdouble::ProgramPath().c_str(), (stage + "iTunes.exe").c_str(), FALSE) ||
       !CopyTree(plugins, stage + "Plug-ins\\")) {
     fprintf(stderr, "lyrafen_preview: could not make the stage in %s\n", stage.c_str());
     return 3;
@@ -233,11 +222,11 @@ int main(int argc, char** argv) {
   std::vector<std::vector<uint8_t>> covers;
   if (int result = LoadScenario(a.scenario, s, covers)) return result;
 
-  const std::string self = ProgramPath();
-  const bool staged = _stricmp(self.substr(FolderOf(self).size()).c_str(), "iTunes.exe") == 0;
-  std::string plugins = staged ? FolderOf(self) + "Plug-ins\\"
+  const std::string self = hostdouble::ProgramPath();
+  const bool staged = _stricmp(self.substr(hostdouble::FolderOf(self).size()).c_str(), "iTunes.exe") == 0;
+  std::string plugins = staged ? hostdouble::FolderOf(self) + "Plug-ins\\"
                                : WithSeparator(FullPath(
-                                     a.plugins.empty() ? FolderOf(self) + "Plug-ins" : a.plugins));
+                                     a.plugins.empty() ? hostdouble::FolderOf(self) + "Plug-ins" : a.plugins));
   bool startedByUs = GetEnvironmentVariableA("LYRAFEN_PREVIEW_STAGED", nullptr, 0) > 0;
   if (!startedByUs) {
     if (!IsFolder(plugins)) {
@@ -271,8 +260,8 @@ int main(int argc, char** argv) {
   int result = preview::PlayScenario(run, pictures);
   if (result) return result;
   if (!a.sheet.empty()) {
-    MakeFolders(FolderOf(a.sheet));
-    std::string name = a.scenario.substr(FolderOf(a.scenario).size());
+    MakeFolders(hostdouble::FolderOf(a.sheet));
+    std::string name = a.scenario.substr(hostdouble::FolderOf(a.scenario).size());
     if (!preview::WriteContactSheet(pictures, "Lyrafen preview: " + name, a.sheet)) {
       fprintf(stderr, "lyrafen_preview: could not write the contact sheet %s\n", a.sheet.c_str());
       return 4;
