@@ -11,9 +11,6 @@
 namespace imaging {
 namespace {
 
-// Ancillary chunks (ICC profiles, compressed text) may not make libpng allocate more.
-constexpr png_alloc_size_t kChunkMallocMax = 8u << 20;
-
 // How libpng's rows, after our transformations, become the picture's.
 enum class RowKind {
   Index,            // 1 byte, a palette index
@@ -260,7 +257,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image& out) {
   job.source = PngSource{data, size, 0};
   png_set_read_fn(png, &job.source, ReadFromBuffer);
   png_set_user_limits(png, kMaxDimension, kMaxDimension);
-  png_set_chunk_malloc_max(png, kChunkMallocMax);
+  png_set_chunk_malloc_max(png, kPngChunkMallocMax);
   const bool ok = ReadPng(png, info, job);
   if (ok) out = std::move(job.image);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -7,6 +7,9 @@
 
 namespace imaging {
 
+// Ancillary chunks (ICC profiles, compressed text) may not make libpng allocate more.
+constexpr uint32_t kPngChunkMallocMax = 8u << 20;
+
 // Decodes a whole PNG file held in memory. 16-bit samples are cut to their high 8 bits.
 // What the picture becomes:
 // - palette files: 8-bit colour-table pictures with the file's palette (1, 2 and 4-bit

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "png_decode.h"
 #include "row_sink.h"
 
 namespace imaging {
-
-// libpng's limit on what one ancillary chunk may make it allocate, as DecodePng sets it.
-constexpr uint32_t kPngChunkMallocMax = 8u << 20;
 
 // False for every other kind of PNG, for anything DecodePng refuses, and when the sink
 // refuses: the caller then decodes the whole picture. `bytesRead` counts what was read
