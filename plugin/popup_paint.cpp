@@ -70,7 +70,7 @@ void PaintPopup(HWND window) {
   }
   if (skinBitmap) SelectObject(memory, kept);
 
-  // The cover is copied unscaled: the bridge has already resampled it to the box's width.
+  // The cover is copied unscaled at the box's size; the bridge always makes it 75 x 75.
   if (coverBitmap) {
     HGDIOBJ before = SelectObject(memory, coverBitmap);
     const RECT& box = skinLayout.Artwork;
