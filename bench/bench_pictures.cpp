@@ -1,6 +1,7 @@
 #include "bench_pictures.h"
 
-#include <jpeglib.h>
+#include "jpeg_encode.h"
+
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,26 +52,13 @@ std::vector<uint8_t> PhotoSamples(int width, int height, int channels) {
 }
 
 bool WriteJpeg(const PictureCase& c, const std::vector<uint8_t>& samples, FILE* file) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = JDIMENSION(c.width);
-  cinfo.image_height = JDIMENSION(c.height);
-  cinfo.input_components = c.grey ? 1 : 3;
-  cinfo.in_color_space = c.grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  const size_t rowBytes = size_t(c.width) * size_t(cinfo.input_components);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + cinfo.next_scanline * rowBytes);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return true;
+  encode::JpegRequest request;
+  request.width = c.width;
+  request.height = c.height;
+  request.kind = c.grey ? encode::JpegKind::Grey : encode::JpegKind::Colour;
+  request.samples = samples;
+  const std::vector<uint8_t> bytes = encode::EncodeJpeg(request);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 bool WritePng(const PictureCase& c, const std::vector<uint8_t>& samples, FILE* file) {

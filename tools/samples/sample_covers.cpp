@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
+#include "jpeg_encode.h"
 
 namespace samples {
 
@@ -100,39 +100,25 @@ Canvas LongTitle(int n) {
 }
 
 bool WriteJpeg(const Canvas& c, const std::string& path, bool grey, int quality) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, f);
-  info.image_width = JDIMENSION(c.width);
-  info.image_height = JDIMENSION(c.height);
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(size_t(c.width) * 3);
-  while (info.next_scanline < info.image_height) {
-    int y = int(info.next_scanline);
+  encode::JpegRequest request;
+  request.width = c.width;
+  request.height = c.height;
+  request.kind = grey ? encode::JpegKind::Grey : encode::JpegKind::Colour;
+  request.quality = quality;
+  for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {
       const Rgba& p = c.At(x, y);
       if (grey) {
-        row[size_t(x)] = p.g;
+        request.samples.push_back(p.g);
       } else {
-        row[size_t(x) * 3] = p.r;
-        row[size_t(x) * 3 + 1] = p.g;
-        row[size_t(x) * 3 + 2] = p.b;
+        request.samples.insert(request.samples.end(), {p.r, p.g, p.b});
       }
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  return fclose(f) == 0;
+  const std::vector<uint8_t> file = encode::EncodeJpeg(request);
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = fwrite(file.data(), 1, file.size(), f) == file.size();
+  return fclose(f) == 0 && written;
 }
 
 }  // namespace samples

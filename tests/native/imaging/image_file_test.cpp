@@ -1,7 +1,6 @@
 #include "image_file.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "bmp_builder.h"
 #include "gif_builder.h"
+#include "jpeg_encode.h"
 #include "png_builder.h"
 
 namespace {
@@ -41,27 +41,11 @@ std::vector<uint8_t> SmallPng() {
 }
 
 std::vector<uint8_t> SmallJpeg() {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = 5;
-  c.image_height = 1;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  unsigned char row[15] = {};
-  JSAMPROW rows[1] = {row};
-  jpeg_write_scanlines(&c, rows, 1);
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> file(buffer, buffer + size);
-  free(buffer);
-  return file;
+  encode::JpegRequest request;
+  request.width = 5;
+  request.height = 1;
+  request.samples.assign(15, 0);
+  return encode::EncodeJpeg(request);
 }
 
 std::string WriteTemp(const char* name, const std::vector<uint8_t>& bytes) {

@@ -4,18 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
 #include <png.h>
+
+#include "jpeg_encode.h"
 
 namespace fixture {
 namespace {
-
-struct JpegError {
-  jpeg_error_mgr manager;
-  jmp_buf escape;
-};
-
-void JpegFails(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1); }
 
 void PngAppend(png_structp png, png_bytep data, png_size_t size) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -27,37 +21,13 @@ void PngFlush(png_structp) {}
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const Picture& picture) {
-  jpeg_compress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegFails;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  if (setjmp(error.escape)) {
-    jpeg_destroy_compress(&info);
-    free(buffer);
-    return {};
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = JDIMENSION(picture.width);
-  info.image_height = JDIMENSION(picture.height);
-  info.input_components = picture.channels;
-  info.in_color_space = picture.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(picture.pixels.data() +
-                                        size_t(info.next_scanline) * picture.width *
-                                            picture.channels);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> bytes(buffer, buffer + size);
-  free(buffer);
-  return bytes;
+  encode::JpegRequest request;
+  request.width = picture.width;
+  request.height = picture.height;
+  request.kind = picture.channels == 1 ? encode::JpegKind::Grey : encode::JpegKind::Colour;
+  request.samples = picture.pixels;
+  request.quality = 95;
+  return encode::EncodeJpeg(request);
 }
 
 std::vector<uint8_t> EncodePng(const Picture& picture, uint32_t pixelsPerMeter) {
