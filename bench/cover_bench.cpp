@@ -121,8 +121,10 @@ bool BareDecode(const PictureCase& picture) {
 // The chain with the whole decoded picture in memory, for comparison.
 bool WholeConvert(const PictureCase& picture, const char* bitmapPath) {
   imaging::Image image;
-  if (!imaging::LoadPictureFile(picture.path.c_str(), imaging::Format::Jpeg, image) &&
-      !imaging::LoadPictureFile(picture.path.c_str(), imaging::Format::Png, image))
+  if (imaging::LoadPictureFile(picture.path.c_str(), imaging::Format::Jpeg, image) !=
+          imaging::DecodeStatus::kOk &&
+      imaging::LoadPictureFile(picture.path.c_str(), imaging::Format::Png, image) !=
+          imaging::DecodeStatus::kOk)
     return false;
   if (!imaging::IsGrayScale(image)) imaging::IncreaseBpp24(image);
   imaging::Resample75(image);

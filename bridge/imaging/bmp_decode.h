@@ -2,8 +2,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "image.h"
+#include "row_sink.h"
 
 namespace imaging {
 
@@ -15,10 +17,18 @@ namespace imaging {
 // (plain or bit fields) become 24-bit, any alpha byte dropped. Uncompressed, RLE8 and
 // RLE4; rows bottom-up or top-down. The file's pixels per metre are kept.
 //
-// False, with `out` unchanged, for truncated data, a table or pixel data past the end,
-// an RLE run or delta that leaves its row or the picture, a pixel index past the table,
-// a zero or negative width, a zero height, an unknown header, depth or compression, or a
-// picture over the pixel limit (checked before anything is allocated).
-bool DecodeBmp(const uint8_t* data, size_t size, Image& out);
+// Refused, with `out` unchanged: no "BM" (kUnrecognised); data, table or pixel data that
+// end early (kTruncated); a zero or negative width, a zero height, a depth the compression
+// cannot have, top-down RLE, a pixel offset inside the headers (kBadHeader); an unknown
+// header size or compression (kUnsupported); a picture over the pixel limit, checked
+// before anything is allocated (kTooLarge); no room for the colour table, or a pixel index
+// past it (kBadPalette); an RLE run or delta that leaves its row or the picture (kCorrupt).
+DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& out);
+
+// Decodes like DecodeBmp, reading the file front to back through a buffer of its own and
+// handing each row to `sink` as soon as it is complete: in the file's order, bottom row
+// first (stored row 0 up) or, top-down, stored row height - 1 down. Nothing here grows
+// with the picture but a row. `bytesRead` counts what was read from the file.
+DecodeStatus DecodeBmpFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead);
 
 }  // namespace imaging

@@ -4,9 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "bmp_decode.h"
 #include "bmp_write.h"
 #include "convert.h"
 #include "file_open.h"
+#include "gif_decode.h"
 #include "image_file.h"
 #include "jpeg_decode.h"
 #include "png_rows.h"
@@ -16,8 +18,10 @@ namespace imaging {
 
 namespace {
 
-// Hands each decoded row to the resampler; one row buffer (and one alpha row) is all it
-// keeps.
+// Hands each decoded row to the resampler, as the chain would resample the whole picture:
+// grey colour-table pictures at their own depth, other colour-table pictures raised to
+// 24 bits row by row as IncreaseBpp24 raises them. One row buffer (and one alpha row, and
+// one raised row) is all it keeps.
 class ResampleSink final : public RowSink {
  public:
   ResampleStream stream;
@@ -30,14 +34,17 @@ class ResampleSink final : public RowSink {
     source.hasAlpha = layout.hasAlpha;
     source.xPixelsPerMeter = layout.xPixelsPerMeter;
     source.yPixelsPerMeter = layout.yPixelsPerMeter;
+    bitsPerPixel_ = layout.bitsPerPixel;
+    raise_ = layout.bitsPerPixel <= 8 && !IsGreyTable(layout.table, layout.tableEntries);
     try {
-      // Grey pictures decode with the grey ramp as their table, so IsGrayScale holds for
-      // them and the chain resamples them at 8 bits; the others are 24-bit already, which
-      // IncreaseBpp leaves alone.
-      if (layout.bitsPerPixel == 8) {
-        source.palette.resize(256);
-        for (int i = 0; i < 256; ++i)
-          source.palette[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+      if (raise_) {
+        colours_ = ColoursOf(layout.table, layout.tableEntries);
+        source.bitsPerPixel = 24;
+        source.xPixelsPerMeter = kRaisedPixelsPerMeter;
+        source.yPixelsPerMeter = kRaisedPixelsPerMeter;
+        raised_.assign(Image::StrideFor(layout.width, 24), 0);
+      } else if (layout.bitsPerPixel <= 8) {
+        source.palette.assign(layout.table, layout.table + layout.tableEntries);
       }
       // Zero-filled: the padding up to the stride stays zero, as in a decoded picture.
       row_.assign(Image::StrideFor(layout.width, layout.bitsPerPixel), 0);
@@ -52,90 +59,110 @@ class ResampleSink final : public RowSink {
   uint8_t* AlphaRowBuffer(int32_t) override { return alpha_.data(); }
 
   bool RowDone(int32_t storedRow) override {
-    return FeedResample75Row(stream, storedRow, row_.data(),
-                             alpha_.empty() ? nullptr : alpha_.data());
+    const uint8_t* row = row_.data();
+    if (raise_) {
+      RaiseRowTo24(row, raised_.data(), stream.source.width, bitsPerPixel_, colours_);
+      row = raised_.data();
+    }
+    return FeedResample75Row(stream, storedRow, row, alpha_.empty() ? nullptr : alpha_.data());
   }
 
  private:
   std::vector<uint8_t> row_;
   std::vector<uint8_t> alpha_;
+  std::vector<uint8_t> raised_;
+  uint16_t bitsPerPixel_ = 0;
+  bool raise_ = false;
+  IndexColours colours_;
 };
 
 // The chain on the whole decoded picture, for every file the streaming path refuses.
-bool ConvertWholePicture(const uint8_t* data, size_t size, Image& cover) {
+DecodeStatus ConvertWholePicture(const uint8_t* data, size_t size, Image& cover) {
   Image image;
-  if (!LoadPictureBytes(data, size, Format::Jpeg, image) &&
-      !LoadPictureBytes(data, size, Format::Png, image) &&
-      !LoadPictureBytes(data, size, Format::Gif, image) &&
-      !LoadPictureBytes(data, size, Format::Bmp, image))
-    return false;
+  // Load(JPEG) falls back on every other decoder: the chain's Load(PNG), Load(GIF) and
+  // Load(BMP) would run the same decoders on the same bytes again.
+  const DecodeStatus status = LoadPictureBytes(data, size, Format::Jpeg, image);
+  if (status != DecodeStatus::kOk) return status;
   // Either step may run out of memory: the picture is then written as it stands.
   if (!IsGrayScale(image)) IncreaseBpp24(image);
   Resample75(image);
   cover = std::move(image);
-  return true;
+  return DecodeStatus::kOk;
 }
 
-using FileRowDecoder = bool (*)(FILE*, RowSink&, uint64_t&);
+using FileRowDecoder = DecodeStatus (*)(FILE*, RowSink&, uint64_t&);
 
-// A streaming path on an open file, from its start. It only stands for the chain when the
-// chain would have read the file at all: the rest of the file is counted against the
-// size limit.
-bool StreamCoverFile(FILE* file, FileRowDecoder decode, Image& cover) {
+// One streaming decoder on an open file, from its start. It only stands for the chain
+// when the chain would have read the file at all: the rest of the file is counted against
+// the size limit.
+DecodeStatus StreamWith(FILE* file, FileRowDecoder decode, Image& cover) {
   std::rewind(file);
   ResampleSink* sink = new (std::nothrow) ResampleSink();
-  if (!sink) return false;
+  if (!sink) return DecodeStatus::kOutOfMemory;
   uint64_t size = 0;
-  bool decoded = decode(file, *sink, size);
-  if (decoded) {
+  DecodeStatus status = decode(file, *sink, size);
+  if (status == DecodeStatus::kOk) {
     uint8_t rest[4096];
     size_t got;
     while (size <= kMaxPictureFileSize && (got = std::fread(rest, 1, sizeof rest, file)) > 0)
       size += got;
-    decoded = size <= kMaxPictureFileSize && !std::ferror(file);
+    if (size > kMaxPictureFileSize || std::ferror(file)) status = DecodeStatus::kUnreadable;
   }
-  if (decoded) FinishResample75(sink->stream, cover);
+  if (status == DecodeStatus::kOk) FinishResample75(sink->stream, cover);
   delete sink;
-  return decoded;
+  return status;
 }
 
 }  // namespace
 
-bool StreamJpegCover(const uint8_t* data, size_t size, Image& cover) {
-  ResampleSink* sink = new (std::nothrow) ResampleSink();
-  if (!sink) return false;
-  const bool decoded = DecodeJpegRows(data, size, *sink);
-  if (decoded) FinishResample75(sink->stream, cover);
-  delete sink;
-  return decoded;
+DecodeStatus StreamCoverFile(FILE* file, Image& cover) {
+  if (!file) return DecodeStatus::kUnreadable;
+  // Each format has its own signature, so at most one decoder takes the file, and the
+  // chain's result is that decoder's too.
+  static const FileRowDecoder kDecoders[] = {DecodeJpegFileRows, DecodePngFileRows,
+                                             DecodeBmpFileRows, DecodeGifFileRows};
+  for (FileRowDecoder decode : kDecoders) {
+    const DecodeStatus status = StreamWith(file, decode, cover);
+    if (status != DecodeStatus::kUnrecognised) return status;
+  }
+  return DecodeStatus::kUnrecognised;
 }
 
-bool ConvertCoverBytes(const uint8_t* data, size_t size, Image& cover) {
+DecodeStatus StreamJpegCover(const uint8_t* data, size_t size, Image& cover) {
+  ResampleSink* sink = new (std::nothrow) ResampleSink();
+  if (!sink) return DecodeStatus::kOutOfMemory;
+  const DecodeStatus status = DecodeJpegRows(data, size, *sink);
+  if (status == DecodeStatus::kOk) FinishResample75(sink->stream, cover);
+  delete sink;
+  return status;
+}
+
+DecodeStatus ConvertCoverBytes(const uint8_t* data, size_t size, Image& cover) {
+  if (size > kMaxPictureFileSize) return DecodeStatus::kUnreadable;
   // Load(JPEG) tries the JPEG decoder first: when it takes the file, so does the stream.
-  if (StreamJpegCover(data, size, cover)) return true;
+  if (StreamJpegCover(data, size, cover) == DecodeStatus::kOk) return DecodeStatus::kOk;
   return ConvertWholePicture(data, size, cover);
 }
 
-CoverResult ConvertCover(const char* sourcePath, const char* bitmapPath) {
+CoverOutcome ConvertCover(const char* sourcePath, const char* bitmapPath) {
+  const CoverOutcome unreadable = {CoverResult::Unreadable, DecodeStatus::kUnreadable};
   FILE* file = sourcePath ? OpenFileUtf8(sourcePath, "rb") : nullptr;
-  if (!file) return CoverResult::Unreadable;
+  if (!file) return unreadable;
   Image cover;
-  // Load(JPEG) tries the JPEG decoder first: when it takes the file, so does the JPEG
-  // stream. A PNG is what no other decoder takes (each wants its own signature), so when
-  // the PNG stream takes the file, the chain's result is the PNG decoder's too.
-  const bool streamed = StreamCoverFile(file, DecodeJpegFileRows, cover) ||
-                        StreamCoverFile(file, DecodePngFileRows, cover);
+  const DecodeStatus streamed = StreamCoverFile(file, cover);
   std::fclose(file);
-  if (!streamed) {
+  if (streamed != DecodeStatus::kOk) {
     std::vector<uint8_t> bytes;
-    if (!ReadPictureFile(sourcePath, bytes)) return CoverResult::Unreadable;
-    if (!ConvertWholePicture(bytes.data(), bytes.size(), cover)) return CoverResult::Undecodable;
+    if (!ReadPictureFile(sourcePath, bytes)) return unreadable;
+    const DecodeStatus whole = ConvertWholePicture(bytes.data(), bytes.size(), cover);
+    if (whole != DecodeStatus::kOk) return {CoverResult::Undecodable, whole};
   }
-  return SaveBmp(cover, bitmapPath) ? CoverResult::Written : CoverResult::Unwritable;
+  if (!SaveBmp(cover, bitmapPath)) return {CoverResult::Unwritable, DecodeStatus::kOk};
+  return {CoverResult::Written, DecodeStatus::kOk};
 }
 
 bool ConvertCoverFile(const char* sourcePath, const char* bitmapPath) {
-  return ConvertCover(sourcePath, bitmapPath) == CoverResult::Written;
+  return ConvertCover(sourcePath, bitmapPath).result == CoverResult::Written;
 }
 
 }  // namespace imaging

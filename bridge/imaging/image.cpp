@@ -1,5 +1,6 @@
 #include "image.h"
 
+#include <array>
 #include <new>
 
 namespace imaging {
@@ -27,6 +28,16 @@ bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsP
   image.xPixelsPerMeter = 0;
   image.yPixelsPerMeter = 0;
   return true;
+}
+
+const RgbQuad* GreyRamp() {
+  static const std::array<RgbQuad, 256> ramp = [] {
+    std::array<RgbQuad, 256> entries{};
+    for (int i = 0; i < 256; ++i)
+      entries[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    return entries;
+  }();
+  return ramp.data();
 }
 
 }  // namespace imaging

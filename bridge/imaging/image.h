@@ -7,23 +7,22 @@
 // colour-table picture has 1 to 2^depth table entries and every pixel names one of them:
 // the decoders refuse files whose pixels point past their table.
 // `alpha`, when not empty, is one byte per pixel, bottom-up, width bytes per row, no padding.
-// The Image owns all of it. A decoder that fails leaves the Image it was given unchanged.
+// The Image owns all of it. A decoder returns a DecodeStatus: kOk, or why it refused the
+// file, in which case the Image it was given is left unchanged.
 //
 // Pictures come from users' music files and the internet: every decoder treats its input
 // as hostile. It reads only inside the bytes it was given, refuses a picture of more than
-// kMaxPixels pixels (or wider or taller than kMaxDimension) before it allocates, and
-// throws nothing: an allocation that fails is a failed decode.
+// kMaxPixels pixels (or wider or taller than kMaxDimension; see decode_limits.h) before it
+// allocates, and throws nothing: an allocation that fails is a failed decode.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace imaging {
+#include "decode_limits.h"
+#include "decode_status.h"
 
-// 2^25 pixels (for instance 5792 x 5792): 96 MiB as 24-bit rows, which a 32-bit host
-// process can still hold beside itself. Larger covers are refused as undecodable.
-constexpr uint64_t kMaxPixels = uint64_t(1) << 25;
-constexpr int32_t kMaxDimension = 65535;
+namespace imaging {
 
 // The format identifiers the pipeline asks for.
 enum class Format : int { Bmp = 1, Gif = 2, Jpeg = 3, Png = 4 };
@@ -64,5 +63,8 @@ bool PictureSizeAllowed(int64_t width, int64_t height);
 // Replaces `image` by a zeroed picture of this size and depth (palette and alpha empty).
 // False, with `image` unchanged, when the size is not allowed or memory runs out.
 bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsPerPixel);
+
+// The 256-level grey ramp (entry i = i, i, i) that grey pictures take as their table.
+const RgbQuad* GreyRamp();
 
 }  // namespace imaging

@@ -12,7 +12,7 @@
 namespace imaging {
 namespace {
 
-using Decoder = bool (*)(const uint8_t*, size_t, Image&);
+using Decoder = DecodeStatus (*)(const uint8_t*, size_t, Image&);
 
 Decoder DecoderFor(Format format) {
   switch (format) {
@@ -54,19 +54,26 @@ bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
   return read;
 }
 
-bool LoadPictureBytes(const uint8_t* data, size_t size, Format requested, Image& image) {
+DecodeStatus LoadPictureBytes(const uint8_t* data, size_t size, Format requested, Image& image) {
   const Decoder first = DecoderFor(requested);
-  if (first != nullptr && first(data, size, image)) return true;
+  DecodeStatus reason = DecodeStatus::kUnrecognised;
+  if (first != nullptr) {
+    reason = first(data, size, image);
+    if (reason == DecodeStatus::kOk) return reason;
+  }
   for (Format format : {Format::Bmp, Format::Jpeg, Format::Gif, Format::Png}) {
     const Decoder decoder = DecoderFor(format);
-    if (decoder != first && decoder(data, size, image)) return true;
+    if (decoder == first) continue;
+    const DecodeStatus status = decoder(data, size, image);
+    if (status == DecodeStatus::kOk) return status;
+    if (status != DecodeStatus::kUnrecognised) reason = status;
   }
-  return false;
+  return reason;
 }
 
-bool LoadPictureFile(const char* path, Format requested, Image& image) {
+DecodeStatus LoadPictureFile(const char* path, Format requested, Image& image) {
   std::vector<uint8_t> bytes;
-  if (!ReadPictureFile(path, bytes)) return false;
+  if (!ReadPictureFile(path, bytes)) return DecodeStatus::kUnreadable;
   return LoadPictureBytes(bytes.data(), bytes.size(), requested, image);
 }
 

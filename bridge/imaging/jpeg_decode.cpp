@@ -3,10 +3,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
+
+#include "picture_sink.h"
 
 namespace imaging {
 
@@ -24,31 +28,6 @@ void ErrorExit(j_common_ptr cinfo) {
 }
 
 void OutputMessage(j_common_ptr) {}
-
-// A hostile progressive file can repeat full-picture scans for as long as its bytes last.
-void CheckScanCount(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans)
-    ErrorExit(cinfo);
-}
-
-// The whole file is in memory: the source hands it over at once, and running out of bytes
-// means the file is truncated, which is an error (no made-up end-of-image marker).
-void InitSource(j_decompress_ptr) {}
-
-boolean FillInputBuffer(j_decompress_ptr cinfo) {
-  ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
-  return FALSE;
-}
-
-void SkipInputData(j_decompress_ptr cinfo, long count) {
-  jpeg_source_mgr* src = cinfo->src;
-  if (count <= 0) return;
-  if (size_t(count) > src->bytes_in_buffer) ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
-  src->next_input_byte += count;
-  src->bytes_in_buffer -= size_t(count);
-}
-
-void TermSource(j_decompress_ptr) {}
 
 constexpr size_t kFileBufferSize = 64 * 1024;
 
@@ -68,16 +47,50 @@ struct Decoder {
   std::vector<uint8_t> cmykRow;
   bool cmyk = false;
   bool created = false;
+  bool headerRead = false;
+  DecodeStatus failure = DecodeStatus::kOk;  // set by our own checks before they jump
   // Reading from a file: its buffer and how much has been read.
   FILE* file = nullptr;
   uint8_t fileBuffer[kFileBufferSize];
   uint64_t fileBytesRead = 0;
 };
 
+// Ends the decoding for a reason of our own rather than libjpeg's.
+void Fail(j_common_ptr cinfo, DecodeStatus status) {
+  static_cast<Decoder*>(cinfo->client_data)->failure = status;
+  ErrorExit(cinfo);
+}
+
+// A hostile progressive file can repeat full-picture scans for as long as its bytes last.
+void CheckScanCount(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans)
+    Fail(cinfo, DecodeStatus::kTooLarge);
+}
+
+// The whole file is in memory: the source hands it over at once, and running out of bytes
+// means the file is truncated, which is an error (no made-up end-of-image marker).
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  Fail(reinterpret_cast<j_common_ptr>(cinfo), DecodeStatus::kTruncated);
+  return FALSE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  if (size_t(count) > src->bytes_in_buffer)
+    Fail(reinterpret_cast<j_common_ptr>(cinfo), DecodeStatus::kTruncated);
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= size_t(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
 boolean FillFromFile(j_decompress_ptr cinfo) {
   Decoder* d = static_cast<Decoder*>(cinfo->client_data);
   const size_t got = std::fread(d->fileBuffer, 1, kFileBufferSize, d->file);
-  if (got == 0) ErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
+  if (got == 0) Fail(reinterpret_cast<j_common_ptr>(cinfo), DecodeStatus::kTruncated);
   d->fileBytesRead += got;
   d->source.next_input_byte = d->fileBuffer;
   d->source.bytes_in_buffer = got;
@@ -107,13 +120,22 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, uint32_t width) {
   }
 }
 
-// Runs one decoding; a libjpeg error comes back here through setjmp as a failure.
-bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
+// Why libjpeg, or one of our checks, ended the decoding.
+DecodeStatus FailureOf(const Decoder& d) {
+  if (d.failure != DecodeStatus::kOk) return d.failure;
+  const int code = d.error.base.msg_code;
+  if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE) return DecodeStatus::kTooLarge;
+  return d.headerRead ? DecodeStatus::kCorrupt : DecodeStatus::kBadHeader;
+}
+
+// Runs one decoding; a libjpeg error comes back here through setjmp as a failure. The
+// source starts with the two bytes of the start-of-image marker, already checked.
+DecodeStatus RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.err = jpeg_std_error(&d.error.base);
   d.error.base.error_exit = ErrorExit;
   d.error.base.output_message = OutputMessage;
-  if (setjmp(d.error.resume)) return false;
+  if (setjmp(d.error.resume)) return FailureOf(d);
 
   jpeg_create_decompress(&cinfo);
   d.created = true;
@@ -130,9 +152,10 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
   d.source.bytes_in_buffer = size;
   cinfo.src = &d.source;
 
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::kBadHeader;
+  d.headerRead = true;
   // Refuse an oversized claim before libjpeg or we allocate for it.
-  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return DecodeStatus::kTooLarge;
 
   RowLayout layout;
   layout.width = int32_t(cinfo.image_width);
@@ -141,6 +164,8 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
     case JCS_GRAYSCALE:
       cinfo.out_color_space = JCS_GRAYSCALE;
       layout.bitsPerPixel = 8;
+      layout.table = GreyRamp();
+      layout.tableEntries = 256;
       break;
     case JCS_YCbCr:
     case JCS_RGB:
@@ -155,7 +180,7 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
       d.cmyk = true;
       break;
     default:
-      return false;
+      return DecodeStatus::kUnsupported;
   }
   layout.xPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.X_density);
   layout.yPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.Y_density);
@@ -164,81 +189,66 @@ bool RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& sink) {
     try {
       d.cmykRow.resize(size_t(layout.width) * 4);
     } catch (const std::bad_alloc&) {
-      return false;
+      return DecodeStatus::kOutOfMemory;
     }
   }
-  if (!sink.Begin(layout)) return false;
+  if (!sink.Begin(layout)) return DecodeStatus::kOutOfMemory;
 
   jpeg_start_decompress(&cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
     const int32_t storedRow = layout.height - 1 - int32_t(cinfo.output_scanline);
     uint8_t* target = sink.RowBuffer(storedRow);
     JSAMPROW row = d.cmyk ? d.cmykRow.data() : target;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return DecodeStatus::kCorrupt;
     if (d.cmyk) CmykToBgr(d.cmykRow.data(), target, cinfo.output_width);
-    if (!sink.RowDone(storedRow)) return false;
+    if (!sink.RowDone(storedRow)) return DecodeStatus::kOutOfMemory;
   }
   // Every row is in: what follows the last scan (normally just the end marker) is not read.
-  return true;
+  return DecodeStatus::kOk;
 }
 
-// Keeps the picture whole, as DecodeJpeg returns it.
-class PictureSink final : public RowSink {
- public:
-  Image picture;
+bool StartsWithSoi(const uint8_t* bytes, size_t size) {
+  return size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
 
-  bool Begin(const RowLayout& layout) override {
-    if (!AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
-      return false;
-    if (layout.bitsPerPixel == 8) {
-      try {
-        picture.palette.resize(256);
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
-      for (int i = 0; i < 256; ++i)
-        picture.palette[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-    }
-    picture.xPixelsPerMeter = layout.xPixelsPerMeter;
-    picture.yPixelsPerMeter = layout.yPixelsPerMeter;
-    return true;
-  }
-  uint8_t* RowBuffer(int32_t storedRow) override { return picture.Row(storedRow); }
-  uint8_t* AlphaRowBuffer(int32_t) override { return nullptr; }
-  bool RowDone(int32_t) override { return true; }
-};
-
-bool Decode(const uint8_t* data, size_t size, FILE* file, RowSink& sink,
-            uint64_t& bytesRead) {
+DecodeStatus Decode(const uint8_t* data, size_t size, FILE* file, RowSink& sink,
+                    uint64_t& bytesRead) {
   Decoder* d = new (std::nothrow) Decoder();
-  if (!d) return false;
+  if (!d) return DecodeStatus::kOutOfMemory;
   d->file = file;
-  const bool decoded = RunDecode(*d, data, size, sink);
+  if (file) {
+    // The marker is looked at before libjpeg starts, as for bytes in memory.
+    d->fileBytesRead = std::fread(d->fileBuffer, 1, 2, file);
+    data = d->fileBuffer;
+    size = size_t(d->fileBytesRead);
+  }
+  const DecodeStatus status =
+      StartsWithSoi(data, size) ? RunDecode(*d, data, size, sink) : DecodeStatus::kUnrecognised;
   if (d->created) jpeg_destroy_decompress(&d->cinfo);
   bytesRead = d->fileBytesRead;
   delete d;
-  return decoded;
+  return status;
 }
 
 }  // namespace
 
-bool DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink) {
-  if (!data) return false;
+DecodeStatus DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink) {
+  if (!data) return DecodeStatus::kUnrecognised;
   uint64_t unused = 0;
   return Decode(data, size, nullptr, sink, unused);
 }
 
-bool DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
+DecodeStatus DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
   bytesRead = 0;
-  if (!file) return false;
+  if (!file) return DecodeStatus::kUnreadable;
   return Decode(nullptr, 0, file, sink, bytesRead);
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, Image& out) {
+DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& out) {
   PictureSink sink;
-  if (!DecodeJpegRows(data, size, sink)) return false;
-  out = std::move(sink.picture);
-  return true;
+  const DecodeStatus status = DecodeJpegRows(data, size, sink);
+  if (status == DecodeStatus::kOk) out = std::move(sink.picture);
+  return status;
 }
 
 }  // namespace imaging

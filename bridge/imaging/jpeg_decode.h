@@ -15,25 +15,24 @@ namespace imaging {
 // blue = Y*K/255 on the stored values. The density is kept as pixels per metre when the
 // file gives it in dots per inch or per centimetre, 0 otherwise. A file whose data ends
 // before its last row is truncated and refused; what follows the last row (normally just
-// the end marker) is not read. False, with `out` unchanged, when the bytes are not a
-// decodable JPEG or the picture is too large.
-bool DecodeJpeg(const uint8_t* data, size_t size, Image& out);
+// the end marker) is not read.
+//
+// Refused, with `out` unchanged: no start-of-image marker (kUnrecognised); the data ends
+// early (kTruncated); anything libjpeg refuses while reading the headers (kBadHeader) or
+// the scans (kCorrupt); a colour space other than grey, YCbCr, RGB, CMYK and YCCK
+// (kUnsupported); a picture over the pixel limit, more than kJpegMaxScans scans, or more
+// working memory than kJpegMaxMemory (kTooLarge).
+DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& out);
 
 // Decodes like DecodeJpeg, handing the rows to `sink` instead of keeping the picture:
 // besides the decoder's own working memory, nothing here grows with the picture. Rows
-// come top scanline first, stored row height - 1 down to stored row 0, never with alpha.
-// False when the bytes are not a decodable JPEG, the picture is too large, or the sink
-// refused.
-bool DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink);
+// come top scanline first, stored row height - 1 down to stored row 0, never with alpha;
+// grey rows with the grey ramp as their table. kOutOfMemory when the sink refused.
+DecodeStatus DecodeJpegRows(const uint8_t* data, size_t size, RowSink& sink);
 
 // The same, reading the file through a buffer of its own instead of holding it whole.
 // Running out of bytes is a failure, as for bytes in memory. `bytesRead` counts what was
 // read from the file, up to where the decoding stopped.
-bool DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead);
-
-// The decoder's bounds against hostile files: libjpeg's own memory, and the number of
-// scans a progressive file may have (a normal one has about ten).
-constexpr long kJpegMaxMemory = 256L << 20;
-constexpr int kJpegMaxScans = 100;
+DecodeStatus DecodeJpegFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead);
 
 }  // namespace imaging

@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "png_setup.h"
+
 namespace imaging {
 namespace {
 
@@ -25,6 +27,7 @@ struct PngSource {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  bool cutShort;
 };
 
 // Everything the decode builds, kept outside the frame that libpng may long-jump into.
@@ -34,13 +37,17 @@ struct PngJob {
   std::vector<uint8_t> rows;
   std::vector<png_bytep> rowPointers;
   RowKind kind = RowKind::Bgr;
+  bool headerRead = false;
   int paletteEntries = 0;
   uint8_t background[3] = {192, 192, 192};  // blue, green, red
 };
 
 void ReadFromBuffer(png_structp png, png_bytep out, size_t length) {
   PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source->size - source->pos < length) png_error(png, "file cut short");
+  if (source->size - source->pos < length) {
+    source->cutShort = true;
+    png_error(png, "file cut short");
+  }
   std::memcpy(out, source->data + source->pos, length);
   source->pos += length;
 }
@@ -141,12 +148,13 @@ bool ConvertRow(PngJob& job, const uint8_t* src, int32_t y) {
 
 // Sets up the transformations and the picture. Everything here may long-jump back
 // into ReadPng; it owns nothing that needs destroying.
-bool Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
+DecodeStatus Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
   png_read_info(png, info);
+  job.headerRead = true;
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-  if (!PictureSizeAllowed(width, height)) return false;
+  if (!PictureSizeAllowed(width, height)) return DecodeStatus::kTooLarge;
   ReadBackground(png, info, colorType, bitDepth, job);
   const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
@@ -181,16 +189,17 @@ bool Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
       channels = 4;
       break;
     default:
-      return false;
+      return DecodeStatus::kBadHeader;  // libpng lets no other colour type through
   }
   passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
   if (png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8 ||
       rowBytes != size_t(width) * size_t(channels))
-    return false;
+    return DecodeStatus::kUnsupported;
 
-  if (!AllocatePicture(job.image, int32_t(width), int32_t(height), depth)) return false;
+  if (!AllocatePicture(job.image, int32_t(width), int32_t(height), depth))
+    return DecodeStatus::kOutOfMemory;
   try {
     if (job.kind == RowKind::Index || job.kind == RowKind::Grey ||
         job.kind == RowKind::GreyAlpha)
@@ -203,7 +212,7 @@ bool Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
       for (png_uint_32 y = 0; y < height; ++y) job.rowPointers[y] = job.rows.data() + y * rowBytes;
     }
   } catch (const std::bad_alloc&) {
-    return false;
+    return DecodeStatus::kOutOfMemory;
   }
   if (job.kind == RowKind::Index) {
     ReadPalette(png, info, job);
@@ -219,49 +228,50 @@ bool Prepare(png_structp png, png_infop info, PngJob& job, int& passes) {
     job.image.xPixelsPerMeter = xRes > INT32_MAX ? INT32_MAX : int32_t(xRes);
     job.image.yPixelsPerMeter = yRes > INT32_MAX ? INT32_MAX : int32_t(yRes);
   }
-  return true;
+  return DecodeStatus::kOk;
 }
 
-bool ReadPng(png_structp png, png_infop info, PngJob& job) {
-  if (setjmp(png_jmpbuf(png))) return false;
+DecodeStatus ReadPng(png_structp png, png_infop info, PngJob& job) {
+  if (setjmp(png_jmpbuf(png))) return PngFailure(job.source.cutShort, job.headerRead);
   int passes = 1;
-  if (!Prepare(png, info, job, passes)) return false;
+  const DecodeStatus prepared = Prepare(png, info, job, passes);
+  if (prepared != DecodeStatus::kOk) return prepared;
   const int32_t height = job.image.height;
   if (passes > 1) {
     png_read_image(png, job.rowPointers.data());
     for (int32_t y = 0; y < height; ++y) {
-      if (!ConvertRow(job, job.rowPointers[y], y)) return false;
+      if (!ConvertRow(job, job.rowPointers[y], y)) return DecodeStatus::kBadPalette;
     }
   } else {
     for (int32_t y = 0; y < height; ++y) {
       png_read_row(png, job.rows.data(), nullptr);
-      if (!ConvertRow(job, job.rows.data(), y)) return false;
+      if (!ConvertRow(job, job.rows.data(), y)) return DecodeStatus::kBadPalette;
     }
   }
-  return true;
+  return DecodeStatus::kOk;
 }
 
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, Image& out) {
-  if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& out) {
+  if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+    return DecodeStatus::kUnrecognised;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-  if (png == nullptr) return false;
+  if (png == nullptr) return DecodeStatus::kOutOfMemory;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
+    return DecodeStatus::kOutOfMemory;
   }
   PngJob job;
-  job.source = PngSource{data, size, 0};
+  job.source = PngSource{data, size, 0, false};
   png_set_read_fn(png, &job.source, ReadFromBuffer);
-  png_set_user_limits(png, kMaxDimension, kMaxDimension);
-  png_set_chunk_malloc_max(png, kPngChunkMallocMax);
-  const bool ok = ReadPng(png, info, job);
-  if (ok) out = std::move(job.image);
+  SetPngLimits(png);
+  const DecodeStatus status = ReadPng(png, info, job);
+  if (status == DecodeStatus::kOk) out = std::move(job.image);
   png_destroy_read_struct(&png, &info, nullptr);
-  return ok;
+  return status;
 }
 
 }  // namespace imaging

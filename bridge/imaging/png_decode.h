@@ -7,9 +7,6 @@
 
 namespace imaging {
 
-// Ancillary chunks (ICC profiles, compressed text) may not make libpng allocate more.
-constexpr uint32_t kPngChunkMallocMax = 8u << 20;
-
 // Decodes a whole PNG file held in memory. 16-bit samples are cut to their high 8 bits.
 // What the picture becomes:
 // - palette files: 8-bit colour-table pictures with the file's palette (1, 2 and 4-bit
@@ -24,9 +21,11 @@ constexpr uint32_t kPngChunkMallocMax = 8u << 20;
 //   The background is the file's bKGD colour, else grey (192, 192, 192).
 // A resolution in pixels per metre (pHYs) is kept, 0 otherwise.
 //
-// False, with `out` unchanged, for anything libpng refuses (bad signature, a CRC error in
-// a critical chunk, a broken zlib stream, truncation), a palette index past the palette,
-// or a picture over the pixel limit, checked before the pixels are allocated.
-bool DecodePng(const uint8_t* data, size_t size, Image& out);
+// Refused, with `out` unchanged: no PNG signature (kUnrecognised); the data ends early
+// (kTruncated); anything libpng refuses up to the first image data, a CRC error in IHDR
+// among it (kBadHeader); a picture over the pixel limit, checked before the pixels are
+// allocated (kTooLarge); a palette index past the palette (kBadPalette); anything libpng
+// refuses in the image data: a CRC error, a broken zlib stream (kCorrupt).
+DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& out);
 
 }  // namespace imaging

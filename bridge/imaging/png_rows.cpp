@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image.h"
+#include "png_setup.h"
 
 namespace imaging {
 
@@ -19,26 +20,33 @@ struct PngRowJob {
   uint64_t bytesRead = 0;
   std::vector<uint8_t> row;  // as libpng writes it
   bool withAlpha = false;
+  bool cutShort = false;
+  bool headerRead = false;
 };
 
 void ReadFromFile(png_structp png, png_bytep out, size_t length) {
   PngRowJob* job = static_cast<PngRowJob*>(png_get_io_ptr(png));
   const size_t got = std::fread(out, 1, length, job->file);
   job->bytesRead += got;
-  if (got != length) png_error(png, "file cut short");
+  if (got != length) {
+    job->cutShort = true;
+    png_error(png, "file cut short");
+  }
 }
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-bool ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
-  if (setjmp(png_jmpbuf(png))) return false;
+DecodeStatus ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
+  if (setjmp(png_jmpbuf(png))) return PngFailure(job.cutShort, job.headerRead);
   png_read_info(png, info);
+  job.headerRead = true;
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-  if (!PictureSizeAllowed(width, height)) return false;
-  if (interlace != PNG_INTERLACE_NONE || (bitDepth != 8 && bitDepth != 16)) return false;
+  if (!PictureSizeAllowed(width, height)) return DecodeStatus::kTooLarge;
+  if (interlace != PNG_INTERLACE_NONE || (bitDepth != 8 && bitDepth != 16))
+    return DecodeStatus::kUnsupported;
   const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
   RowLayout layout;
@@ -47,24 +55,26 @@ bool ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
   int channels = 0;
   switch (colorType) {
     case PNG_COLOR_TYPE_GRAY:
-      if (transparent) return false;
+      if (transparent) return DecodeStatus::kUnsupported;
       layout.bitsPerPixel = 8;
+      layout.table = GreyRamp();
+      layout.tableEntries = 256;
       channels = 1;
       break;
     case PNG_COLOR_TYPE_RGB:
-      if (transparent) return false;
+      if (transparent) return DecodeStatus::kUnsupported;
       layout.bitsPerPixel = 24;
       channels = 3;
       break;
     case PNG_COLOR_TYPE_RGB_ALPHA:
       // 16-bit RGBA is flattened onto a background by the decoder: not taken here.
-      if (bitDepth != 8) return false;
+      if (bitDepth != 8) return DecodeStatus::kUnsupported;
       layout.bitsPerPixel = 24;
       layout.hasAlpha = true;
       channels = 4;
       break;
     default:
-      return false;
+      return DecodeStatus::kUnsupported;
   }
   if (bitDepth == 16) png_set_strip_16(png);
   if (colorType != PNG_COLOR_TYPE_GRAY) png_set_bgr(png);
@@ -72,7 +82,7 @@ bool ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
   const size_t rowBytes = png_get_rowbytes(png, info);
   if (png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8 ||
       rowBytes != size_t(width) * size_t(channels))
-    return false;
+    return DecodeStatus::kUnsupported;
 
   png_uint_32 xRes = 0, yRes = 0;
   int unit = 0;
@@ -85,10 +95,10 @@ bool ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
     try {
       job.row.resize(rowBytes);
     } catch (const std::bad_alloc&) {
-      return false;
+      return DecodeStatus::kOutOfMemory;
     }
   }
-  if (!sink.Begin(layout)) return false;
+  if (!sink.Begin(layout)) return DecodeStatus::kOutOfMemory;
 
   for (int32_t y = 0; y < layout.height; ++y) {
     const int32_t storedRow = layout.height - 1 - y;
@@ -106,38 +116,38 @@ bool ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
         alpha[x] = p[3];
       }
     }
-    if (!sink.RowDone(storedRow)) return false;
+    if (!sink.RowDone(storedRow)) return DecodeStatus::kOutOfMemory;
   }
-  return true;
+  return DecodeStatus::kOk;
 }
 
 }  // namespace
 
-bool DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
+DecodeStatus DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
   bytesRead = 0;
-  if (!file) return false;
+  if (!file) return DecodeStatus::kUnreadable;
   PngRowJob* job = new (std::nothrow) PngRowJob();
-  if (!job) return false;
+  if (!job) return DecodeStatus::kOutOfMemory;
   job->file = file;
   png_byte signature[8];
-  bool decoded = false;
+  DecodeStatus status = DecodeStatus::kUnrecognised;
   const size_t got = std::fread(signature, 1, sizeof signature, file);
   job->bytesRead = got;
   if (got == sizeof signature && png_sig_cmp(signature, 0, sizeof signature) == 0) {
+    status = DecodeStatus::kOutOfMemory;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info) {
       png_set_read_fn(png, job, ReadFromFile);
       png_set_sig_bytes(png, sizeof signature);
-      png_set_user_limits(png, kMaxDimension, kMaxDimension);
-      png_set_chunk_malloc_max(png, kPngChunkMallocMax);
-      decoded = ReadRows(png, info, *job, sink);
+      SetPngLimits(png);
+      status = ReadRows(png, info, *job, sink);
     }
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   }
   bytesRead = job->bytesRead;
   delete job;
-  return decoded;
+  return status;
 }
 
 }  // namespace imaging

@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   imaging::Image image;
-  if (imaging::DecodeBmp(data, size, image)) fuzz::CheckDecoded(image);
+  if (imaging::DecodeBmp(data, size, image) == imaging::DecodeStatus::kOk)
+    fuzz::CheckDecoded(image);
   return 0;
 }

@@ -38,7 +38,7 @@ inline void CheckDecoded(const imaging::Image& image) {
   // The bitmap writer's file reads back as the same picture.
   const std::vector<uint8_t> file = imaging::EncodeBmp(image);
   imaging::Image back;
-  Require(imaging::DecodeBmp(file.data(), file.size(), back));
+  Require(imaging::DecodeBmp(file.data(), file.size(), back) == imaging::DecodeStatus::kOk);
   Require(back.pixels == image.pixels && back.palette.size() == image.palette.size());
 
   imaging::Image raised = image;

@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   imaging::Image image;
-  if (imaging::DecodeJpeg(data, size, image)) {
+  if (imaging::DecodeJpeg(data, size, image) == imaging::DecodeStatus::kOk) {
     fuzz::CheckDecoded(image);
     fuzz::Require(image.bitsPerPixel == 24 || image.palette.size() == 256);
   }

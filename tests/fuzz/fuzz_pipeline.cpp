@@ -1,6 +1,8 @@
 // The whole cover conversion on arbitrary file bytes, down to the encoded bitmap. The
-// streaming paths must agree with the whole-picture ones: the JPEG stream's cover is the
-// chain's, and the PNG row reader, when it takes a file, gives DecodePng's rows.
+// streaming paths must agree with the whole-picture ones: a file that streams into the
+// resampler (JPEG, the PNG kinds png_rows.h reads, BMP, non-interlaced GIF) gives the
+// chain's cover, the JPEG stream from memory too, and the PNG row reader, when it takes a
+// file, gives DecodePng's rows.
 #include <cstdio>
 
 #include "bmp_write.h"
@@ -13,6 +15,8 @@
 #include "resample.h"
 
 namespace {
+
+using imaging::DecodeStatus;
 
 // Keeps what a row reader hands over as a whole picture.
 class Collector final : public imaging::RowSink {
@@ -33,19 +37,36 @@ class Collector final : public imaging::RowSink {
   bool RowDone(int32_t) override { return true; }
 };
 
+// The bytes as an open file, for the readers that take one; null for no bytes.
+FILE* OpenBytes(const uint8_t* data, size_t size) {
+  return size == 0 ? nullptr : fmemopen(const_cast<uint8_t*>(data), size, "rb");
+}
+
 void CheckPngRows(const uint8_t* data, size_t size) {
-  if (size == 0) return;
-  FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  FILE* file = OpenBytes(data, size);
   if (!file) return;
   Collector rows;
   uint64_t bytesRead = 0;
-  const bool streamed = imaging::DecodePngFileRows(file, rows, bytesRead);
+  const DecodeStatus streamed = imaging::DecodePngFileRows(file, rows, bytesRead);
   std::fclose(file);
-  if (!streamed) return;
+  if (streamed != DecodeStatus::kOk) return;
   imaging::Image decoded;
-  fuzz::Require(imaging::DecodePng(data, size, decoded));
+  fuzz::Require(imaging::DecodePng(data, size, decoded) == DecodeStatus::kOk);
   fuzz::Require(rows.picture.pixels == decoded.pixels && rows.picture.alpha == decoded.alpha);
   fuzz::Require(rows.picture.xPixelsPerMeter == decoded.xPixelsPerMeter);
+}
+
+// What the conversion of the file with these bytes writes: the streamed cover when a
+// streaming path takes it, and that must be the chain's.
+void CheckFileStream(const uint8_t* data, size_t size, bool converted,
+                     const std::vector<uint8_t>& bitmap) {
+  FILE* file = OpenBytes(data, size);
+  if (!file) return;
+  imaging::Image streamed;
+  const DecodeStatus status = imaging::StreamCoverFile(file, streamed);
+  std::fclose(file);
+  if (status != DecodeStatus::kOk) return;
+  fuzz::Require(converted && imaging::EncodeBmp(streamed) == bitmap);
 }
 
 }  // namespace
@@ -53,20 +74,24 @@ void CheckPngRows(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckPngRows(data, size);
   imaging::Image cover;
-  if (!imaging::ConvertCoverBytes(data, size, cover)) return 0;
-  // The sanitizers abort rather than let an allocation fail, so no step stops short.
-  fuzz::Require(cover.width == 75 && cover.height == 75);
-  const std::vector<uint8_t> bitmap = imaging::EncodeBmp(cover);
-  fuzz::Require(!bitmap.empty());
+  const bool converted = imaging::ConvertCoverBytes(data, size, cover) == DecodeStatus::kOk;
+  std::vector<uint8_t> bitmap;
+  if (converted) {
+    // The sanitizers abort rather than let an allocation fail, so no step stops short.
+    fuzz::Require(cover.width == 75 && cover.height == 75);
+    bitmap = imaging::EncodeBmp(cover);
+    fuzz::Require(!bitmap.empty());
+  }
+  CheckFileStream(data, size, converted, bitmap);
 
   imaging::Image streamed;
-  if (imaging::StreamJpegCover(data, size, streamed)) {
+  if (imaging::StreamJpegCover(data, size, streamed) == DecodeStatus::kOk) {
     imaging::Image whole;
-    fuzz::Require(imaging::DecodeJpeg(data, size, whole));
+    fuzz::Require(imaging::DecodeJpeg(data, size, whole) == DecodeStatus::kOk);
     if (!imaging::IsGrayScale(whole)) imaging::IncreaseBpp24(whole);
     fuzz::Require(imaging::Resample75(whole));
     fuzz::Require(imaging::EncodeBmp(streamed) == imaging::EncodeBmp(whole));
-    fuzz::Require(imaging::EncodeBmp(streamed) == bitmap);
+    fuzz::Require(converted && imaging::EncodeBmp(streamed) == bitmap);
   }
   return 0;
 }

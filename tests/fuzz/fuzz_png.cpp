@@ -12,7 +12,8 @@ namespace {
 
 void DecodeAndCheck(const uint8_t* data, size_t size) {
   imaging::Image image;
-  if (imaging::DecodePng(data, size, image)) fuzz::CheckDecoded(image);
+  if (imaging::DecodePng(data, size, image) == imaging::DecodeStatus::kOk)
+    fuzz::CheckDecoded(image);
 }
 
 uint32_t BigEndian32(const uint8_t* p) {

@@ -9,14 +9,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cover_convert INPUT OUTPUT.bmp\n");
     return 2;
   }
-  switch (imaging::ConvertCover(argv[1], argv[2])) {
+  const imaging::CoverOutcome outcome = imaging::ConvertCover(argv[1], argv[2]);
+  switch (outcome.result) {
     case imaging::CoverResult::Written:
       return 0;
     case imaging::CoverResult::Unreadable:
       std::fprintf(stderr, "cover_convert: cannot read %s\n", argv[1]);
       return 1;
     case imaging::CoverResult::Undecodable:
-      std::fprintf(stderr, "cover_convert: %s is not a picture any decoder reads\n", argv[1]);
+      std::fprintf(stderr, "cover_convert: %s is not a picture any decoder reads (%s)\n", argv[1],
+                   imaging::DecodeStatusName(outcome.reason));
       return 1;
     case imaging::CoverResult::Unwritable:
       std::fprintf(stderr, "cover_convert: cannot write %s\n", argv[2]);

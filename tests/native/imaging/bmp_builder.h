@@ -71,4 +71,11 @@ inline std::vector<uint8_t> DistinctTable(int n, int entrySize = 4) {
   return t;
 }
 
+// A grey table of `n` entries: entry i = i, i, i (4-byte entries).
+inline std::vector<uint8_t> GreyTable(int n) {
+  std::vector<uint8_t> t;
+  for (int i = 0; i < n; ++i) t.insert(t.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
+  return t;
+}
+
 }  // namespace imaging_test

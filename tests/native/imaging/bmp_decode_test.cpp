@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bmp_builder.h"
 #include "image_probe.h"
+#include "status_print.h"
 
 namespace {
 
 using imaging::DecodeBmp;
+using imaging::DecodeStatus;
 using imaging::Image;
 using imaging_test::Bgr;
 using imaging_test::BmpSpec;
@@ -18,7 +21,7 @@ using imaging_test::DistinctTable;
 using imaging_test::IndexAt;
 using imaging_test::PixelAt;
 
-bool Decode(const std::vector<uint8_t>& file, Image& out) {
+DecodeStatus Decode(const std::vector<uint8_t>& file, Image& out) {
   return DecodeBmp(file.data(), file.size(), out);
 }
 
@@ -47,7 +50,7 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
     layout.table = DistinctTable(1 << c.bits);
     layout.pixels = c.rows;
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(layout), image));
+    ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, c.bits);
     ASSERT_EQ(image.palette.size(), size_t(1) << c.bits);
     EXPECT_EQ(image.palette.back().blue, (1 << c.bits) - 1);
@@ -69,7 +72,7 @@ TEST(BmpDecode, UnusedBitsOfAPartialLastByteAreCleared) {
   layout.table = DistinctTable(2);
   layout.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0xE0, 0, 0, 0}));
 }
 
@@ -108,7 +111,7 @@ TEST(BmpDecode, DirectDepthsBecome24Bit) {
     layout.masks = c.masks;
     layout.pixels = c.rows;
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(layout), image));
+    ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, 24);
     EXPECT_TRUE(image.palette.empty());
     EXPECT_EQ(PixelAt(image, 0, 0), c.left);
@@ -124,9 +127,9 @@ TEST(BmpDecode, TopDownAndBottomUpGiveTheSamePicture) {
   layout.height = 3;
   layout.pixels = stored;
   Image bottomUp, topDown;
-  ASSERT_TRUE(Decode(BuildBmp(layout), bottomUp));
+  ASSERT_EQ(Decode(BuildBmp(layout), bottomUp), DecodeStatus::kOk);
   layout.height = -3;
-  ASSERT_TRUE(Decode(BuildBmp(layout), topDown));
+  ASSERT_EQ(Decode(BuildBmp(layout), topDown), DecodeStatus::kOk);
   EXPECT_EQ(topDown.height, 3);
   EXPECT_EQ(PixelAt(bottomUp, 0, 2), Bgr(0, 0, 255));  // first stored row is the bottom
   EXPECT_EQ(PixelAt(bottomUp, 0, 0), Bgr(255, 0, 0));
@@ -169,7 +172,7 @@ TEST(BmpDecode, HeaderVariants) {
       layout.pixels = {1, 2, 0, 0};
     }
     Image image;
-    ASSERT_TRUE(Decode(BuildBmp(layout), image));
+    ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.height, 1);
     if (c.compression == 3) {
@@ -191,7 +194,7 @@ TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
   layout.table = DistinctTable(2);
   layout.pixels = {0x80, 0, 0, 0};
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.palette.size(), 2u);
 
   // 8-bit claiming 256 entries (colours used 0) but with room for 4 before the pixels.
@@ -199,7 +202,7 @@ TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
   layout.bitsPerPixel = 8;
   layout.table = DistinctTable(4);
   layout.pixels = {3, 0, 0, 0};
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.palette.size(), 4u);
   EXPECT_EQ(IndexAt(image, 0, 0), 3);
 }
@@ -222,7 +225,7 @@ TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
       0, 1,              // end of bitmap
   };
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.bitsPerPixel, 8);
   const int expected[3][5] = {{0, 0, 0, 0, 5}, {7, 8, 9, 0, 0}, {4, 4, 4, 0, 0}};
   for (int y = 0; y < 3; ++y)
@@ -244,7 +247,7 @@ TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
       0, 1,
   };
   Image image;
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.bitsPerPixel, 4);
   const int expected[2][6] = {{10, 11, 12, 15, 0, 0}, {1, 2, 1, 2, 1, 0}};
   for (int y = 0; y < 2; ++y)
@@ -260,18 +263,20 @@ TEST(BmpDecode, RleStreamMayEndWithoutMarkerOnceEveryRowIsDone) {
   layout.table = DistinctTable(4);
   layout.pixels = {2, 3, 0, 0};
   Image image;
-  EXPECT_TRUE(Decode(BuildBmp(layout), image));
+  EXPECT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   layout.pixels = {2, 3};  // the row filled but never ended: cut short
-  EXPECT_FALSE(Decode(BuildBmp(layout), image));
+  EXPECT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kTruncated);
 }
 
-// Each case is a file that must be refused, leaving the image as it was.
+// Each case is a file that must be refused for its reason, leaving the image as it was.
 struct RejectCase {
   std::string name;
   std::vector<uint8_t> file;
+  DecodeStatus reason;
 };
 
 std::vector<RejectCase> RejectCases() {
+  using S = DecodeStatus;
   std::vector<RejectCase> cases;
   BmpSpec ok;
   ok.width = 3;
@@ -281,99 +286,168 @@ std::vector<RejectCase> RejectCases() {
   ok.table = DistinctTable(4);
   ok.pixels = {0, 1, 2, 0, 3, 2, 1, 0};
   const std::vector<uint8_t> good = BuildBmp(ok);
-  for (size_t cut : {size_t(0), size_t(1), size_t(10), size_t(20), size_t(53), size_t(60),
-                     good.size() - 1}) {
+  // File header, information header, table (from 54), pixels (from 70).
+  const std::pair<size_t, S> cuts[] = {{0, S::kUnrecognised}, {1, S::kUnrecognised},
+                                       {10, S::kTruncated},   {20, S::kTruncated},
+                                       {53, S::kTruncated},   {60, S::kTruncated},
+                                       {good.size() - 1, S::kTruncated}};
+  for (const auto& [cut, reason] : cuts) {
     cases.push_back({"truncated at " + std::to_string(cut),
-                     std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+                     std::vector<uint8_t>(good.begin(), good.begin() + cut), reason});
   }
-  auto with = [&](const char* name, auto change) {
+  auto with = [&](const char* name, S reason, auto change) {
     BmpSpec s = ok;
     change(s);
-    cases.push_back({name, BuildBmp(s)});
+    cases.push_back({name, BuildBmp(s), reason});
   };
-  with("60000 x 60000", [](BmpSpec& s) { s.width = 60000; s.height = 60000; });
-  with("60000 x 60000 top-down", [](BmpSpec& s) { s.width = 60000; s.height = -60000; });
-  with("zero width", [](BmpSpec& s) { s.width = 0; });
-  with("negative width", [](BmpSpec& s) { s.width = -3; });
-  with("zero height", [](BmpSpec& s) { s.height = 0; });
-  with("lowest height", [](BmpSpec& s) { s.height = INT32_MIN; });
-  with("unknown header size", [](BmpSpec& s) { s.headerSize = 41; });
-  with("depth 7", [](BmpSpec& s) { s.bitsPerPixel = 7; });
-  with("RLE8 at 4 bits", [](BmpSpec& s) { s.compression = 1; s.bitsPerPixel = 4; });
-  with("bit fields at 24 bits", [](BmpSpec& s) {
+  std::vector<uint8_t> notBitmap = good;
+  notBitmap[1] = 'A';
+  cases.push_back({"not a bitmap", notBitmap, S::kUnrecognised});
+  with("60000 x 60000", S::kTooLarge, [](BmpSpec& s) { s.width = 60000; s.height = 60000; });
+  with("60000 x 60000 top-down", S::kTooLarge,
+       [](BmpSpec& s) { s.width = 60000; s.height = -60000; });
+  with("zero width", S::kBadHeader, [](BmpSpec& s) { s.width = 0; });
+  with("negative width", S::kBadHeader, [](BmpSpec& s) { s.width = -3; });
+  with("zero height", S::kBadHeader, [](BmpSpec& s) { s.height = 0; });
+  with("lowest height", S::kTooLarge, [](BmpSpec& s) { s.height = INT32_MIN; });
+  with("unknown header size", S::kUnsupported, [](BmpSpec& s) { s.headerSize = 41; });
+  with("depth 7", S::kBadHeader, [](BmpSpec& s) { s.bitsPerPixel = 7; });
+  with("RLE8 at 4 bits", S::kBadHeader, [](BmpSpec& s) { s.compression = 1; s.bitsPerPixel = 4; });
+  with("bit fields at 24 bits", S::kBadHeader, [](BmpSpec& s) {
     s.compression = 3; s.bitsPerPixel = 24; s.masks = {0xFF0000, 0xFF00, 0xFF}; s.table.clear();
   });
-  with("embedded PNG", [](BmpSpec& s) { s.compression = 5; });
-  with("OS/2 2.x Huffman", [](BmpSpec& s) { s.headerSize = 64; s.compression = 3; });
-  with("index past the table", [](BmpSpec& s) { s.pixels[4] = 4; });
-  with("pixel offset inside the headers", [](BmpSpec& s) { s.pixelOffset = 30; });
-  with("pixel offset past the end", [](BmpSpec& s) { s.pixelOffset = 5000; s.pixels.clear(); });
-  with("no room for a colour table", [](BmpSpec& s) {
+  with("embedded PNG", S::kUnsupported, [](BmpSpec& s) { s.compression = 5; });
+  with("OS/2 2.x Huffman", S::kUnsupported, [](BmpSpec& s) { s.headerSize = 64; s.compression = 3; });
+  with("index past the table", S::kBadPalette, [](BmpSpec& s) { s.pixels[4] = 4; });
+  std::vector<uint8_t> offsetInHeaders = good;
+  offsetInHeaders[10] = 30;  // the pixel data said to start inside the information header
+  cases.push_back({"pixel offset inside the headers", offsetInHeaders, S::kBadHeader});
+  with("pixel offset past the end", S::kTruncated,
+       [](BmpSpec& s) { s.pixelOffset = 5000; s.pixels.clear(); });
+  with("no room for a colour table", S::kBadPalette, [](BmpSpec& s) {
     s.colorsUsed = 0; s.table.clear(); s.pixels.clear(); s.pixelOffset = 54;
   });
-  with("rows past the end", [](BmpSpec& s) { s.height = 3; });
+  with("rows past the end", S::kTruncated, [](BmpSpec& s) { s.height = 3; });
+  BmpSpec fields = ok;
+  fields.bitsPerPixel = 32;
+  fields.compression = 3;
+  fields.masks = {0xFF0000, 0xFF00, 0xFF};  // after the 40-byte header, at 54 to 66
+  fields.table.clear();
+  std::vector<uint8_t> cutMasks = BuildBmp(fields);
+  cutMasks.resize(60);
+  cases.push_back({"bit-field masks cut short", cutMasks, S::kTruncated});
 
   BmpSpec rle = ok;
   rle.compression = 1;
-  auto withRle = [&](const char* name, std::vector<uint8_t> stream, bool fourBits = false) {
+  auto withRle = [&](const char* name, S reason, std::vector<uint8_t> stream,
+                     bool fourBits = false) {
     BmpSpec s = rle;
     if (fourBits) {
       s.compression = 2;
       s.bitsPerPixel = 4;
     }
     s.pixels = std::move(stream);
-    cases.push_back({name, BuildBmp(s)});
+    cases.push_back({name, BuildBmp(s), reason});
   };
-  withRle("RLE8 run past the row", {4, 1, 0, 1});
-  withRle("RLE8 run after a partial run past the row", {2, 1, 2, 1, 0, 1});
-  withRle("RLE8 absolute run past the row", {0, 4, 1, 1, 1, 1, 0, 1});
-  withRle("RLE8 absolute run cut short", {0, 3, 1, 1});
-  withRle("RLE8 run past the last row", {0, 0, 0, 0, 1, 1, 0, 1});
-  withRle("RLE8 line end past the last row", {0, 0, 0, 0, 0, 0, 0, 1});
-  withRle("RLE8 delta past the row", {0, 2, 4, 0, 0, 1});
-  withRle("RLE8 delta above the picture", {0, 2, 0, 2, 0, 1});
-  withRle("RLE8 delta cut short", {0, 2, 1});
-  withRle("RLE8 run index past the table", {1, 4, 0, 1});
-  withRle("RLE8 absolute index past the table", {0, 3, 1, 9, 1, 0, 0, 1});
-  withRle("RLE8 stream ends early", {3, 1, 0, 0});
-  withRle("RLE4 run past the row", {4, 0x11, 0, 1}, true);
-  withRle("RLE4 second nibble past the table", {2, 0x19, 0, 1}, true);
-  withRle("RLE4 absolute nibble past the table", {0, 3, 0x1F, 0x10, 0, 1}, true);
-  with("top-down RLE", [](BmpSpec& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; });
+  withRle("RLE8 run past the row", S::kCorrupt, {4, 1, 0, 1});
+  withRle("RLE8 run after a partial run past the row", S::kCorrupt, {2, 1, 2, 1, 0, 1});
+  withRle("RLE8 absolute run past the row", S::kCorrupt, {0, 4, 1, 1, 1, 1, 0, 1});
+  withRle("RLE8 absolute run cut short", S::kTruncated, {0, 3, 1, 1});
+  withRle("RLE8 run past the last row", S::kCorrupt, {0, 0, 0, 0, 1, 1, 0, 1});
+  withRle("RLE8 line end past the last row", S::kCorrupt, {0, 0, 0, 0, 0, 0, 0, 1});
+  withRle("RLE8 delta past the row", S::kCorrupt, {0, 2, 4, 0, 0, 1});
+  withRle("RLE8 delta above the picture", S::kCorrupt, {0, 2, 0, 2, 0, 1});
+  withRle("RLE8 delta cut short", S::kTruncated, {0, 2, 1});
+  withRle("RLE8 run index past the table", S::kBadPalette, {1, 4, 0, 1});
+  withRle("RLE8 absolute index past the table", S::kBadPalette, {0, 3, 1, 9, 1, 0, 0, 1});
+  withRle("RLE8 stream ends early", S::kTruncated, {3, 1, 0, 0});
+  withRle("RLE4 run past the row", S::kCorrupt, {4, 0x11, 0, 1}, true);
+  withRle("RLE4 second nibble past the table", S::kBadPalette, {2, 0x19, 0, 1}, true);
+  withRle("RLE4 absolute nibble past the table", S::kBadPalette, {0, 3, 0x1F, 0x10, 0, 1}, true);
+  with("top-down RLE", S::kBadHeader,
+       [](BmpSpec& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; });
   return cases;
 }
 
-TEST(BmpDecode, RejectsBrokenAndHostileFilesLeavingTheImageUnchanged) {
+TEST(BmpDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchanged) {
   for (const RejectCase& c : RejectCases()) {
     SCOPED_TRACE(c.name);
     Image image;
     image.width = 7;
     image.bitsPerPixel = 24;
     image.pixels = {42};
-    EXPECT_FALSE(Decode(c.file, image));
+    EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
     EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
   }
 }
 
-TEST(BmpDecode, PixelLimitHoldsEvenWhenAllTheDataIsThere) {
-  // 1-bit keeps the files small: 8192 x 4096 is exactly the limit, one more row is over.
-  BmpSpec layout;
-  layout.width = 8192;
-  layout.bitsPerPixel = 1;
-  layout.table = DistinctTable(2);
-  for (int32_t height : {4096, 4097}) {
-    SCOPED_TRACE(height);
-    layout.height = height;
-    layout.pixels.assign(size_t(1024) * height, 0);
-    Image image;
-    EXPECT_EQ(Decode(BuildBmp(layout), image), height == 4096);
+// Every way a pixel names a table entry: the last entry is taken, the one just past the
+// table (its size) is refused. The table has 5 entries (colours used), fewer than the
+// depth could address, so that the check is not skipped.
+TEST(BmpDecode, TheLastTableEntryIsTakenTheNextIsRefused) {
+  struct Case {
+    const char* name;
+    uint16_t bits;
+    uint32_t compression;
+    std::vector<uint8_t> (*pixels)(uint8_t index);  // a 3 x 1 row naming `index`
+  };
+  const Case cases[] = {
+      {"uncompressed 8 bit", 8, 0, [](uint8_t i) { return std::vector<uint8_t>{0, i, 1, 0}; }},
+      {"uncompressed 4 bit", 4, 0,
+       [](uint8_t i) { return std::vector<uint8_t>{uint8_t(i), 0x10, 0, 0}; }},
+      {"RLE8 run", 8, 1, [](uint8_t i) { return std::vector<uint8_t>{3, i, 0, 1}; }},
+      {"RLE8 absolute run", 8, 1,
+       [](uint8_t i) { return std::vector<uint8_t>{0, 3, 1, 2, i, 0, 0, 1}; }},
+      {"RLE4 run, second nibble", 4, 2,
+       [](uint8_t i) { return std::vector<uint8_t>{3, uint8_t(0x10 | i), 0, 1}; }},
+      {"RLE4 absolute run", 4, 2,
+       [](uint8_t i) { return std::vector<uint8_t>{0, 3, uint8_t(0x10 | i), uint8_t(i << 4), 0, 1}; }},
+  };
+  for (const Case& c : cases) {
+    for (uint8_t index : {uint8_t(4), uint8_t(5)}) {
+      SCOPED_TRACE(std::string(c.name) + ", index " + std::to_string(index));
+      BmpSpec layout;
+      layout.width = 3;
+      layout.bitsPerPixel = c.bits;
+      layout.compression = c.compression;
+      layout.colorsUsed = 5;
+      layout.table = DistinctTable(5);
+      layout.pixels = c.pixels(index);
+      Image image;
+      ASSERT_EQ(Decode(BuildBmp(layout), image),
+                index < 5 ? DecodeStatus::kOk : DecodeStatus::kBadPalette);
+      if (index < 5) EXPECT_EQ(image.palette.size(), 5u);
+    }
   }
-  layout.width = 65536;  // wider than any picture we take, however few rows
-  layout.height = 1;
-  layout.pixels.assign(8192, 0);
-  Image image;
-  EXPECT_FALSE(Decode(BuildBmp(layout), image));
+}
+
+TEST(BmpDecode, PixelAndSideLimitsHoldEvenWhenAllTheDataIsThere) {
+  // 1-bit keeps the files small: the widest side, and the most pixels in 8192 columns.
+  struct Case {
+    int32_t width, height;
+    DecodeStatus expected;
+  };
+  const int32_t rows = int32_t(imaging::kMaxPixels / 8192);
+  const Case cases[] = {
+      {8192, rows, DecodeStatus::kOk},
+      {8192, rows + 1, DecodeStatus::kTooLarge},
+      {8192, -(rows + 1), DecodeStatus::kTooLarge},
+      {imaging::kMaxDimension, 1, DecodeStatus::kOk},
+      {imaging::kMaxDimension + 1, 1, DecodeStatus::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    BmpSpec layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.bitsPerPixel = 1;
+    layout.table = DistinctTable(2);
+    layout.pixels.assign(size_t(Image::StrideFor(c.width, 1)) * size_t(std::abs(c.height)), 0);
+    Image image;
+    EXPECT_EQ(Decode(BuildBmp(layout), image), c.expected);
+    if (c.expected == DecodeStatus::kOk) EXPECT_EQ(image.width, c.width);
+  }
 }
 
 TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
@@ -382,7 +456,7 @@ TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
   Image image;
   image.alpha = {9, 9};
   image.palette.resize(3);
-  ASSERT_TRUE(Decode(BuildBmp(layout), image));
+  ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_TRUE(image.alpha.empty());
   EXPECT_TRUE(image.palette.empty());
   EXPECT_EQ(image.width, 1);

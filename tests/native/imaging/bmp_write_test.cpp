@@ -112,7 +112,7 @@ TEST(BmpWrite, WrittenFileDecodesToThePicture) {
     }
     const std::vector<uint8_t> f = EncodeBmp(image);
     Image back;
-    ASSERT_TRUE(imaging::DecodeBmp(f.data(), f.size(), back));
+    ASSERT_EQ(imaging::DecodeBmp(f.data(), f.size(), back), imaging::DecodeStatus::kOk);
     EXPECT_EQ(back.bitsPerPixel, bits);
     EXPECT_EQ(back.pixels, image.pixels);
     EXPECT_EQ(back.palette.size(), image.palette.size());

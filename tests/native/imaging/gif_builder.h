@@ -2,7 +2,6 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,11 +29,12 @@ struct CodeWriter {
 };
 
 // Textbook GIF LZW: a clear code first, strings grown one index at a time, the code size
-// raised once the next code no longer fits, a clear code when the table is full.
+// raised once the next code no longer fits, a clear code when the table is full. The
+// table is dense (code x next index), so that pictures of millions of pixels encode fast.
 inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& indexes, int minCodeSize) {
   const int clear = 1 << minCodeSize, end = clear + 1;
   CodeWriter out;
-  std::map<std::pair<int, int>, int> table;
+  std::vector<int16_t> table(size_t(4096) * 256, -1);
   int size = minCodeSize + 1, next = end + 1;
   out.Put(clear, size);
   int current = -1;
@@ -43,17 +43,17 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& indexes, int m
       current = index;
       continue;
     }
-    const auto found = table.find({current, index});
-    if (found != table.end()) {
-      current = found->second;
+    int16_t& found = table[size_t(current) * 256 + index];
+    if (found >= 0) {
+      current = found;
       continue;
     }
     out.Put(current, size);
-    table[{current, index}] = next++;
+    found = int16_t(next++);
     if (next > (1 << size) && size < 12) ++size;
     if (next == 4096) {
       out.Put(clear, size);
-      table.clear();
+      std::fill(table.begin(), table.end(), int16_t(-1));
       size = minCodeSize + 1;
       next = end + 1;
     }
@@ -82,6 +82,7 @@ struct GifSpec {
   uint16_t left = 0, top = 0;
   uint16_t width = 1, height = 1;
   int globalEntries = 4;   // 0: no global table; else a power of two from 2 to 256
+  bool greyGlobal = false; // global entry i = i, i, i instead of the distinct colours
   int localEntries = 0;    // 0: no local table
   bool interlaced = false;
   int minCodeSize = 0;     // 0: from the table size (at least 2); -1 writes 0
@@ -91,11 +92,14 @@ struct GifSpec {
   bool trailer = true;
 };
 
-// Global table entry i: red i, green 255 - i, blue 7; local entry i: red 100, green i, blue i.
-inline void AppendTable(std::vector<uint8_t>& f, int entries, bool local) {
+// Global table entry i: red i, green 255 - i, blue 7, or grey i; local entry i: red 100,
+// green i, blue i.
+inline void AppendTable(std::vector<uint8_t>& f, int entries, bool local, bool grey = false) {
   for (int i = 0; i < entries; ++i) {
     if (local) {
       f.insert(f.end(), {100, uint8_t(i), uint8_t(i)});
+    } else if (grey) {
+      f.insert(f.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
     } else {
       f.insert(f.end(), {uint8_t(i), uint8_t(255 - i), 7});
     }
@@ -126,7 +130,7 @@ inline std::vector<uint8_t> BuildGif(const GifSpec& s) {
   f.push_back(s.globalEntries ? uint8_t(0x80 | (TableBits(s.globalEntries) - 1)) : 0);
   f.push_back(0);  // background index
   f.push_back(0);  // aspect
-  AppendTable(f, s.globalEntries, false);
+  AppendTable(f, s.globalEntries, false, s.greyGlobal);
   f.insert(f.end(), s.extensions.begin(), s.extensions.end());
   f.push_back(0x2C);
   put16(s.left);

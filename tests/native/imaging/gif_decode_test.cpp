@@ -6,17 +6,19 @@
 
 #include "gif_builder.h"
 #include "image_probe.h"
+#include "status_print.h"
 
 namespace {
 
 using imaging::DecodeGif;
+using imaging::DecodeStatus;
 using imaging::Image;
 using imaging_test::BuildGif;
 using imaging_test::CodeWriter;
 using imaging_test::GifSpec;
 using imaging_test::IndexAt;
 
-bool Decode(const std::vector<uint8_t>& file, Image& out) {
+DecodeStatus Decode(const std::vector<uint8_t>& file, Image& out) {
   return DecodeGif(file.data(), file.size(), out);
 }
 
@@ -41,7 +43,7 @@ TEST(GifDecode, GlobalTablePictureAtTheSmallestDepthThatHoldsTheTable) {
     layout.globalEntries = c.entries;
     for (int i = 0; i < 15; ++i) layout.pixels.push_back(uint8_t((i * 7) % c.entries));
     Image image;
-    ASSERT_TRUE(Decode(BuildGif(layout), image));
+    ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.width, 5);
     EXPECT_EQ(image.height, 3);
     EXPECT_EQ(image.bitsPerPixel, c.depth);
@@ -63,7 +65,7 @@ TEST(GifDecode, LocalTableTakesPrecedence) {
   layout.localEntries = 8;
   layout.pixels = {3, 7};
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.bitsPerPixel, 4);
   ASSERT_EQ(image.palette.size(), 8u);
   EXPECT_EQ(image.palette[3].red, 100);
@@ -71,7 +73,7 @@ TEST(GifDecode, LocalTableTakesPrecedence) {
   ExpectIndexes(image, layout.pixels);
 
   layout.globalEntries = 0;  // a local table alone is enough
-  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
   EXPECT_EQ(image.palette.size(), 8u);
 }
 
@@ -86,7 +88,7 @@ TEST(GifDecode, InterlacedRowsGoToTheirPlaces) {
     for (int y = 0; y < height; ++y)
       layout.pixels.insert(layout.pixels.end(), {uint8_t(y), uint8_t(31 - y)});
     Image image;
-    ASSERT_TRUE(Decode(BuildGif(layout), image));
+    ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
     ExpectIndexes(image, layout.pixels);
   }
 }
@@ -103,7 +105,7 @@ TEST(GifDecode, CodesGrowToTwelveBitsAndTheTableClears) {
     layout.pixels.push_back(i % 50 < 20 ? uint8_t(i / 50) : uint8_t(state >> 24));
   }
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
   ExpectIndexes(image, layout.pixels);
 }
 
@@ -115,7 +117,7 @@ TEST(GifDecode, CodeForTheStringNotYetInTheTable) {
   layout.width = 3;
   layout.lzw = codes.Finish();
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
   ExpectIndexes(image, {1, 1, 1});
 }
 
@@ -129,7 +131,7 @@ TEST(GifDecode, ExtensionsAreSkippedAndTheTransparentIndexKeepsItsColour) {
   };
   layout.pixels = {2, 1};
   Image image;
-  ASSERT_TRUE(Decode(BuildGif(layout), image));
+  ASSERT_EQ(Decode(BuildGif(layout), image), DecodeStatus::kOk);
   ExpectIndexes(image, {2, 1});
   EXPECT_EQ(image.palette[2].red, 2);
   EXPECT_EQ(image.palette[2].green, 253);
@@ -151,7 +153,7 @@ TEST(GifDecode, FirstImageAtItsOwnSizeWhateverTheScreen) {
   // A second image after the first is not looked at, however broken.
   file.insert(file.end(), {0x2C, 0, 0, 0, 0, 9, 9, 9, 9, 0, 2, 1, 0xFF, 0, 0x3B});
   Image image;
-  ASSERT_TRUE(Decode(file, image));
+  ASSERT_EQ(Decode(file, image), DecodeStatus::kOk);
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
   ExpectIndexes(image, layout.pixels);
@@ -160,9 +162,11 @@ TEST(GifDecode, FirstImageAtItsOwnSizeWhateverTheScreen) {
 struct RejectCase {
   std::string name;
   std::vector<uint8_t> file;
+  DecodeStatus reason;
 };
 
 std::vector<RejectCase> RejectCases() {
+  using S = DecodeStatus;
   std::vector<RejectCase> cases;
   GifSpec ok;
   ok.width = 4;
@@ -170,52 +174,101 @@ std::vector<RejectCase> RejectCases() {
   ok.pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1};
   const std::vector<uint8_t> good = BuildGif(ok);
   // Header, screen, table, descriptor, code size, block length, codes.
-  for (size_t cut : {size_t(0), size_t(6), size_t(12), size_t(16), size_t(22), size_t(26),
-                     size_t(29), size_t(35), size_t(36), size_t(37), size_t(39)}) {
+  for (size_t cut : {size_t(0), size_t(5), size_t(6), size_t(12), size_t(16), size_t(22),
+                     size_t(26), size_t(29), size_t(35), size_t(36), size_t(37), size_t(39)}) {
     cases.push_back({"truncated at " + std::to_string(cut),
-                     std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+                     std::vector<uint8_t>(good.begin(), good.begin() + cut),
+                     cut < 6 ? S::kUnrecognised : S::kTruncated});
   }
-  auto with = [&](const char* name, auto change) {
+  auto with = [&](const char* name, S reason, auto change) {
     GifSpec s = ok;
     change(s);
-    cases.push_back({name, BuildGif(s)});
+    cases.push_back({name, BuildGif(s), reason});
   };
   auto codes = [](std::initializer_list<int> list) {
     CodeWriter w;
     for (int c : list) w.Put(c, 3);
     return w.Finish();
   };
-  with("not a GIF", [](GifSpec& s) { s.signature = "GIF88a"; });
-  with("60000 x 60000", [](GifSpec& s) { s.width = 60000; s.height = 60000; s.pixels = {0}; });
-  with("zero width", [](GifSpec& s) { s.width = 0; s.pixels.clear(); });
-  with("zero height", [](GifSpec& s) { s.height = 0; s.pixels.clear(); });
-  with("no colour table", [](GifSpec& s) { s.globalEntries = 0; });
-  with("code size 0", [](GifSpec& s) { s.lzw = {0}; s.minCodeSize = -1; });
-  with("code size 9", [](GifSpec& s) { s.minCodeSize = 9; });
-  with("code above the next free code", [&](GifSpec& s) { s.lzw = codes({4, 1, 7, 5}); });
-  with("next free code with nothing before", [&](GifSpec& s) { s.lzw = codes({4, 6, 5}); });
-  with("end code before the last pixel", [&](GifSpec& s) { s.lzw = codes({4, 1, 2, 5}); });
-  with("index past the table", [](GifSpec& s) {
+  with("not a GIF", S::kUnrecognised, [](GifSpec& s) { s.signature = "GIF88a"; });
+  with("60000 x 60000", S::kTooLarge,
+       [](GifSpec& s) { s.width = 60000; s.height = 60000; s.pixels = {0}; });
+  with("zero width", S::kBadHeader, [](GifSpec& s) { s.width = 0; s.pixels.clear(); });
+  with("zero height", S::kBadHeader, [](GifSpec& s) { s.height = 0; s.pixels.clear(); });
+  with("no colour table", S::kBadPalette, [](GifSpec& s) { s.globalEntries = 0; });
+  with("code size 0", S::kBadHeader, [](GifSpec& s) { s.lzw = {0}; s.minCodeSize = -1; });
+  with("code size 9", S::kBadHeader, [](GifSpec& s) { s.minCodeSize = 9; });
+  with("code above the next free code", S::kCorrupt,
+       [&](GifSpec& s) { s.lzw = codes({4, 1, 7, 5}); });
+  with("next free code with nothing before", S::kCorrupt,
+       [&](GifSpec& s) { s.lzw = codes({4, 6, 5}); });
+  with("end code before the last pixel", S::kCorrupt,
+       [&](GifSpec& s) { s.lzw = codes({4, 1, 2, 5}); });
+  with("data blocks end before the last pixel", S::kCorrupt,
+       [&](GifSpec& s) { s.lzw = codes({4, 1, 2}); });
+  with("index past the table", S::kBadPalette, [](GifSpec& s) {
     s.minCodeSize = 4;  // literals up to 15 against a 4-entry table
     s.pixels[5] = 9;
   });
   cases.push_back({"trailer before any image",
-                   {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}});
-  cases.push_back({"unknown block", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x42}});
+                   {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, S::kCorrupt});
+  cases.push_back({"unknown block",
+                   {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x42}, S::kCorrupt});
   cases.push_back({"extension cut short",
-                   {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x21, 0xFE, 9, 'a'}});
+                   {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x21, 0xFE, 9, 'a'},
+                   S::kTruncated});
   return cases;
 }
 
-TEST(GifDecode, RejectsBrokenAndHostileFilesLeavingTheImageUnchanged) {
+TEST(GifDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchanged) {
   for (const RejectCase& c : RejectCases()) {
     SCOPED_TRACE(c.name);
     Image image;
     image.width = 7;
     image.pixels = {42};
-    EXPECT_FALSE(Decode(c.file, image));
+    EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
     EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
+  }
+}
+
+// A 4-entry table with 4-bit codes, whose literals reach past it: index 3 is the last
+// entry, index 4 (the table's size) is refused, wherever in the picture it stands.
+TEST(GifDecode, TheLastTableEntryIsTakenTheNextIsRefused) {
+  for (bool interlaced : {false, true}) {
+    for (size_t at : {size_t(0), size_t(5), size_t(11)}) {
+      for (uint8_t index : {uint8_t(3), uint8_t(4)}) {
+        SCOPED_TRACE(std::string(interlaced ? "interlaced" : "in order") + ", pixel " +
+                     std::to_string(at) + " = " + std::to_string(index));
+        GifSpec layout;
+        layout.width = 4;
+        layout.height = 3;
+        layout.interlaced = interlaced;
+        layout.minCodeSize = 4;
+        layout.pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1};
+        layout.pixels[at] = index;
+        Image image;
+        EXPECT_EQ(Decode(BuildGif(layout), image),
+                  index < 4 ? DecodeStatus::kOk : DecodeStatus::kBadPalette);
+      }
+    }
+  }
+}
+
+// 8192 columns: the most rows the pixel limit allows decode, one more is refused before
+// any image data is read.
+TEST(GifDecode, PixelLimitHoldsEvenWhenAllTheDataIsThere) {
+  const uint16_t rows = uint16_t(imaging::kMaxPixels / 8192);
+  for (uint16_t height : {rows, uint16_t(rows + 1)}) {
+    SCOPED_TRACE(height);
+    GifSpec layout;
+    layout.width = 8192;
+    layout.height = height;
+    layout.pixels.assign(size_t(8192) * height, 1);
+    Image image;
+    const DecodeStatus status = Decode(BuildGif(layout), image);
+    EXPECT_EQ(status, height == rows ? DecodeStatus::kOk : DecodeStatus::kTooLarge);
+    if (status == DecodeStatus::kOk) EXPECT_EQ(IndexAt(image, 8191, height - 1), 1);
   }
 }
 

@@ -11,9 +11,11 @@
 #include "gif_builder.h"
 #include "jpeg_encode.h"
 #include "png_builder.h"
+#include "status_print.h"
 
 namespace {
 
+using imaging::DecodeStatus;
 using imaging::Format;
 using imaging::Image;
 using imaging::LoadPictureBytes;
@@ -71,7 +73,7 @@ TEST(LoadPicture, EveryKindLoadsWhateverFormatWasRequested) {
       SCOPED_TRACE(std::string(kind.name) + " requested as " +
                    std::to_string(int(requested)));
       Image image;
-      ASSERT_TRUE(LoadPictureFile(path.c_str(), requested, image));
+      ASSERT_EQ(LoadPictureFile(path.c_str(), requested, image), DecodeStatus::kOk);
       EXPECT_EQ(image.width, kind.width);
       EXPECT_EQ(image.height, 1);
     }
@@ -79,35 +81,53 @@ TEST(LoadPicture, EveryKindLoadsWhateverFormatWasRequested) {
   }
 }
 
-TEST(LoadPicture, FileNoDecoderReadsLeavesTheImageAsItWas) {
+// The reason is that of the decoder whose format the file is, whichever was asked for
+// first; a file of no format is unrecognised.
+TEST(LoadPicture, FileNoDecoderReadsLeavesTheImageAsItWasAndSaysWhy) {
   Image image;
   const std::vector<uint8_t> gif = SmallGif();
-  ASSERT_TRUE(LoadPictureBytes(gif.data(), gif.size(), Format::Gif, image));
+  ASSERT_EQ(LoadPictureBytes(gif.data(), gif.size(), Format::Gif, image), DecodeStatus::kOk);
   const std::vector<uint8_t> heldPixels = image.pixels;
 
   std::vector<uint8_t> png = SmallPng();
   png[png.size() - 20] ^= 0xFF;  // a broken PNG is no other format either
   std::vector<uint8_t> cutBmp = SmallBmp();
   cutBmp.resize(cutBmp.size() - 3);
-  const std::vector<std::vector<uint8_t>> unreadable = {
-      {}, {'B', 'M'}, std::vector<uint8_t>(300, 0xAB), png, cutBmp};
-  for (size_t i = 0; i < unreadable.size(); ++i) {
-    SCOPED_TRACE("case " + std::to_string(i));
-    const std::string path = WriteTemp("load_picture_unreadable", unreadable[i]);
-    EXPECT_FALSE(LoadPictureFile(path.c_str(), Format::Jpeg, image));
-    EXPECT_EQ(image.width, 3);
-    EXPECT_EQ(image.pixels, heldPixels);
+  std::vector<uint8_t> cutGif = SmallGif();
+  cutGif.resize(20);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    DecodeStatus reason;
+  };
+  const Case cases[] = {
+      {"empty", {}, DecodeStatus::kUnrecognised},
+      {"bitmap signature alone", {'B', 'M'}, DecodeStatus::kTruncated},
+      {"no format", std::vector<uint8_t>(300, 0xAB), DecodeStatus::kUnrecognised},
+      {"PNG with damaged image data", png, DecodeStatus::kCorrupt},
+      {"bitmap cut short", cutBmp, DecodeStatus::kTruncated},
+      {"GIF cut short", cutGif, DecodeStatus::kTruncated},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteTemp("load_picture_unreadable", c.bytes);
+    for (Format requested : {Format::Bmp, Format::Gif, Format::Jpeg, Format::Png}) {
+      SCOPED_TRACE(std::string(c.name) + " requested as " + std::to_string(int(requested)));
+      EXPECT_EQ(LoadPictureFile(path.c_str(), requested, image), c.reason);
+      EXPECT_EQ(image.width, 3);
+      EXPECT_EQ(image.pixels, heldPixels);
+    }
     std::remove(path.c_str());
   }
-  EXPECT_FALSE(LoadPictureFile((::testing::TempDir() + "no-such-cover.tmp").c_str(),
-                               Format::Jpeg, image));
+  EXPECT_EQ(LoadPictureFile((::testing::TempDir() + "no-such-cover.tmp").c_str(),
+                            Format::Jpeg, image),
+            DecodeStatus::kUnreadable);
   EXPECT_EQ(image.width, 3);
 }
 
 TEST(LoadPicture, UnknownRequestedFormatStillFallsBack) {
   Image image;
   const std::vector<uint8_t> png = SmallPng();
-  EXPECT_TRUE(LoadPictureBytes(png.data(), png.size(), Format(0), image));
+  EXPECT_EQ(LoadPictureBytes(png.data(), png.size(), Format(0), image), DecodeStatus::kOk);
   EXPECT_EQ(image.width, 4);
 }
 
@@ -132,7 +152,7 @@ TEST(ReadPictureFile, FileOverTheCapIsNotLoadedEvenIfItStartsAsAPicture) {
   const std::string path = WriteTemp("load_picture_huge", SmallBmp());
   std::filesystem::resize_file(path, imaging::kMaxPictureFileSize + 1);
   Image image;
-  EXPECT_FALSE(LoadPictureFile(path.c_str(), Format::Bmp, image));
+  EXPECT_EQ(LoadPictureFile(path.c_str(), Format::Bmp, image), DecodeStatus::kUnreadable);
   EXPECT_FALSE(image.IsValid());
   std::remove(path.c_str());
 }

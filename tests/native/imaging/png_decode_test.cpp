@@ -6,10 +6,12 @@
 
 #include "image_probe.h"
 #include "png_builder.h"
+#include "status_print.h"
 
 namespace {
 
 using imaging::DecodePng;
+using imaging::DecodeStatus;
 using imaging::Image;
 using imaging_test::AlphaAt;
 using imaging_test::Bgr;
@@ -18,7 +20,7 @@ using imaging_test::PixelAt;
 using imaging_test::PngSpec;
 using imaging_test::WritePng;
 
-bool Decode(const std::vector<uint8_t>& file, Image& out) {
+DecodeStatus Decode(const std::vector<uint8_t>& file, Image& out) {
   return DecodePng(file.data(), file.size(), out);
 }
 
@@ -86,7 +88,7 @@ TEST(PngDecode, ColourFilesBecome24BitBgr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image;
-    ASSERT_TRUE(Decode(WritePng(c.layout), image));
+    ASSERT_EQ(Decode(WritePng(c.layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, 24);
     EXPECT_TRUE(image.palette.empty());
     EXPECT_EQ(PixelAt(image, 0, 0), c.left);
@@ -147,7 +149,7 @@ TEST(PngDecode, GreyFilesBecome8BitWithTheGreyRamp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image;
-    ASSERT_TRUE(Decode(WritePng(c.layout), image));
+    ASSERT_EQ(Decode(WritePng(c.layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, 8);
     ASSERT_EQ(image.palette.size(), 256u);
     for (int i = 0; i < 256; ++i) {
@@ -171,7 +173,7 @@ TEST(PngDecode, PaletteFilesKeepTheirTableAt8Bits) {
     s.palette = {{10, 20, 30}, {40, 50, 60}};
     s.samples = {1, 0, 1, 0, 0, 1};
     Image image;
-    ASSERT_TRUE(Decode(WritePng(s), image));
+    ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, 8);
     ASSERT_EQ(image.palette.size(), 2u);
     EXPECT_EQ(image.palette[1].red, 40);
@@ -189,7 +191,7 @@ TEST(PngDecode, PaletteTransparencyIsMixedIntoTheTable) {
   s.paletteAlpha = {0, 51};  // entry 2 has no alpha: opaque
   s.samples = {0, 1, 2};
   Image image;
-  ASSERT_TRUE(Decode(WritePng(s), image));
+  ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
   ASSERT_EQ(image.palette.size(), 3u);
   EXPECT_EQ(image.palette[0].red, 192);
   EXPECT_EQ(image.palette[1].red, OnGrey(40, 51));
@@ -199,7 +201,7 @@ TEST(PngDecode, PaletteTransparencyIsMixedIntoTheTable) {
 
   s.hasBackground = true;  // bKGD names palette entry 2
   s.background.index = 2;
-  ASSERT_TRUE(Decode(WritePng(s), image));
+  ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
   EXPECT_EQ(image.palette[0].red, 250);
   EXPECT_EQ(image.palette[0].green, 0);
 }
@@ -211,9 +213,9 @@ TEST(PngDecode, InterlacedFileGivesTheSamePicture) {
   s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
   for (int i = 0; i < 11 * 9 * 4; ++i) s.samples.push_back(uint16_t((i * 37) % 256));
   Image plain, interlaced;
-  ASSERT_TRUE(Decode(WritePng(s), plain));
+  ASSERT_EQ(Decode(WritePng(s), plain), DecodeStatus::kOk);
   s.interlaced = true;
-  ASSERT_TRUE(Decode(WritePng(s), interlaced));
+  ASSERT_EQ(Decode(WritePng(s), interlaced), DecodeStatus::kOk);
   EXPECT_EQ(interlaced.pixels, plain.pixels);
   EXPECT_EQ(interlaced.alpha, plain.alpha);
   EXPECT_EQ(PixelAt(plain, 10, 8), Bgr(s.samples[394], s.samples[393], s.samples[392]));
@@ -224,11 +226,11 @@ TEST(PngDecode, ResolutionInMetresIsKept) {
   s.samples = {1, 2, 3};
   s.pixelsPerMeter = 2835;
   Image image;
-  ASSERT_TRUE(Decode(WritePng(s), image));
+  ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
   EXPECT_EQ(image.xPixelsPerMeter, 2835);
   EXPECT_EQ(image.yPixelsPerMeter, 2835);
   s.physUnit = PNG_RESOLUTION_UNKNOWN;  // an aspect ratio only
-  ASSERT_TRUE(Decode(WritePng(s), image));
+  ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
   EXPECT_EQ(image.xPixelsPerMeter, 0);
 }
 
@@ -241,16 +243,18 @@ TEST(PngDecode, AncillaryChunkWithABadCrcIsSkipped) {
   ASSERT_NE(text, 0u);
   file[text + 8] ^= 0xFF;
   Image image;
-  ASSERT_TRUE(Decode(file, image));
+  ASSERT_EQ(Decode(file, image), DecodeStatus::kOk);
   EXPECT_EQ(PixelAt(image, 0, 0), Bgr(3, 2, 1));
 }
 
 struct RejectCase {
   std::string name;
   std::vector<uint8_t> file;
+  DecodeStatus reason;
 };
 
 std::vector<RejectCase> RejectCases() {
+  using S = DecodeStatus;
   std::vector<RejectCase> cases;
   PngSpec s;
   s.width = 8;
@@ -261,24 +265,25 @@ std::vector<RejectCase> RejectCases() {
   for (size_t cut : {size_t(0), size_t(7), size_t(8), size_t(20), size_t(33), idat + 4,
                      idat + 10, idat + 8 + imaging_test::ChunkLength(good, idat)}) {
     cases.push_back({"truncated at " + std::to_string(cut),
-                     std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+                     std::vector<uint8_t>(good.begin(), good.begin() + cut),
+                     cut < 8 ? S::kUnrecognised : S::kTruncated});
   }
-  auto damaged = [&](const char* name, auto change) {
+  auto damaged = [&](const char* name, S reason, auto change) {
     std::vector<uint8_t> file = good;
     change(file);
-    cases.push_back({name, file});
+    cases.push_back({name, file, reason});
   };
-  damaged("not a PNG", [](std::vector<uint8_t>& f) { f[1] = 'Q'; });
-  damaged("bad CRC in IHDR", [](std::vector<uint8_t>& f) { f[8 + 8 + 3] ^= 1; });
-  damaged("bad CRC in IDAT", [idat](std::vector<uint8_t>& f) {
+  damaged("not a PNG", S::kUnrecognised, [](std::vector<uint8_t>& f) { f[1] = 'Q'; });
+  damaged("bad CRC in IHDR", S::kBadHeader, [](std::vector<uint8_t>& f) { f[8 + 8 + 3] ^= 1; });
+  damaged("bad CRC in IDAT", S::kCorrupt, [idat](std::vector<uint8_t>& f) {
     f[idat + 8 + imaging_test::ChunkLength(f, idat)] ^= 1;
   });
-  damaged("broken zlib stream", [idat](std::vector<uint8_t>& f) {
+  damaged("broken zlib stream", S::kCorrupt, [idat](std::vector<uint8_t>& f) {
     f[idat + 8] = 0xFF;  // not a zlib header
     imaging_test::FixCrc(f, idat);
   });
-  auto claim = [&](const char* name, uint32_t width, uint32_t height) {
-    damaged(name, [width, height](std::vector<uint8_t>& f) {
+  auto claim = [&](const char* name, S reason, uint32_t width, uint32_t height) {
+    damaged(name, reason, [width, height](std::vector<uint8_t>& f) {
       for (int i = 0; i < 4; ++i) {
         f[16 + i] = uint8_t(width >> (24 - 8 * i));
         f[20 + i] = uint8_t(height >> (24 - 8 * i));
@@ -286,31 +291,64 @@ std::vector<RejectCase> RejectCases() {
       imaging_test::FixCrc(f, 8);
     });
   };
-  claim("60000 x 60000", 60000, 60000);
-  claim("over the pixel limit", 8192, 4097);
-  claim("wider than any picture", 70000, 1);
-  claim("zero width", 0, 8);
+  claim("60000 x 60000", S::kTooLarge, 60000, 60000);
+  claim("over the pixel limit", S::kTooLarge, 8192, uint32_t(imaging::kMaxPixels / 8192 + 1));
+  claim("wider than any picture", S::kTooLarge, imaging::kMaxDimension + 1, 1);
+  claim("zero width", S::kBadHeader, 0, 8);
 
   PngSpec palette;
   palette.width = 2;
   palette.colorType = PNG_COLOR_TYPE_PALETTE;
   palette.palette = {{1, 2, 3}, {4, 5, 6}};
   palette.samples = {1, 5};
-  cases.push_back({"palette index past the table", WritePng(palette)});
+  cases.push_back({"palette index past the table", WritePng(palette), S::kBadPalette});
   return cases;
 }
 
-TEST(PngDecode, RejectsBrokenAndHostileFilesLeavingTheImageUnchanged) {
+TEST(PngDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchanged) {
   for (const RejectCase& c : RejectCases()) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.file.empty() && c.name.find("truncated") == std::string::npos);
     Image image;
     image.width = 7;
     image.pixels = {42};
-    EXPECT_FALSE(Decode(c.file, image));
+    EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
     EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
   }
+}
+
+// A 3-entry palette at every bit depth that can name more: index 2 is the last entry,
+// index 3 (the palette's size) is refused.
+TEST(PngDecode, TheLastPaletteEntryIsTakenTheNextIsRefused) {
+  for (int depth : {2, 4, 8}) {
+    for (uint16_t index : {uint16_t(2), uint16_t(3)}) {
+      SCOPED_TRACE("depth " + std::to_string(depth) + ", index " + std::to_string(index));
+      PngSpec s;
+      s.width = 3;
+      s.colorType = PNG_COLOR_TYPE_PALETTE;
+      s.bitDepth = depth;
+      s.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+      s.samples = {0, index, 1};
+      Image image;
+      EXPECT_EQ(Decode(WritePng(s), image),
+                index < 3 ? DecodeStatus::kOk : DecodeStatus::kBadPalette);
+    }
+  }
+}
+
+// 1-bit grey keeps the file small: the most rows the pixel limit allows in 8192 columns.
+TEST(PngDecode, PictureExactlyAtThePixelLimitDecodes) {
+  PngSpec s;
+  s.width = 8192;
+  s.height = uint32_t(imaging::kMaxPixels / 8192);
+  s.colorType = PNG_COLOR_TYPE_GRAY;
+  s.bitDepth = 1;
+  s.samples.assign(size_t(s.width) * s.height, 1);
+  Image image;
+  ASSERT_EQ(Decode(WritePng(s), image), DecodeStatus::kOk);
+  EXPECT_EQ(uint64_t(image.width) * uint64_t(image.height), imaging::kMaxPixels);
+  EXPECT_EQ(IndexAt(image, 8191, int(s.height) - 1), 255);
 }
 
 }  // namespace

@@ -9,20 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "bmp_builder.h"
+#include "bmp_decode.h"
 #include "bmp_write.h"
 #include "convert.h"
+#include "gif_builder.h"
+#include "gif_decode.h"
 #include "image_file.h"
 #include "jpeg_fixture.h"
 #include "png_builder.h"
 #include "png_decode.h"
 #include "png_rows.h"
 #include "resample.h"
+#include "status_print.h"
 
 namespace {
 
 using fixture::EncodeJpeg;
 using fixture::JpegKind;
 using fixture::JpegRequest;
+using imaging::CoverResult;
+using imaging::DecodeStatus;
 using imaging::Format;
 using imaging::Image;
 
@@ -94,15 +101,41 @@ class CoverPipeline : public ::testing::Test {
     ASSERT_EQ(std::fclose(file), 0);
   }
 
+  // The cover the streaming paths make of the source file, as a bitmap; empty when they
+  // leave the file to the chain.
+  std::vector<uint8_t> StreamedFromFile(DecodeStatus* status = nullptr) {
+    FILE* file = std::fopen(source_.c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (!file) return {};
+    Image cover;
+    const DecodeStatus streamed = imaging::StreamCoverFile(file, cover);
+    std::fclose(file);
+    if (status) *status = streamed;
+    return streamed == DecodeStatus::kOk ? imaging::EncodeBmp(cover) : std::vector<uint8_t>();
+  }
+
+  // The source streams (or is left to the chain) as expected, and the streamed cover and
+  // the converted bitmap are both the whole chain's, byte for byte.
+  void ExpectStreamedAsTheChain(DecodeStatus expected) {
+    const std::vector<uint8_t> whole = WholeChainBitmap();
+    ASSERT_FALSE(whole.empty());
+    DecodeStatus status = DecodeStatus::kOk;
+    const std::vector<uint8_t> streamed = StreamedFromFile(&status);
+    EXPECT_EQ(status, expected);
+    if (status == DecodeStatus::kOk) EXPECT_EQ(streamed, whole);
+    std::remove(bitmap_.c_str());
+    ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+    EXPECT_EQ(ReadFile(bitmap_), whole);
+  }
+
   // The conversion as GetArtwork lays it out, on the whole decoded picture.
   std::vector<uint8_t> WholeChainBitmap() {
     Image image;
     const char* path = source_.c_str();
-    if (!imaging::LoadPictureFile(path, Format::Jpeg, image) &&
-        !imaging::LoadPictureFile(path, Format::Png, image) &&
-        !imaging::LoadPictureFile(path, Format::Gif, image) &&
-        !imaging::LoadPictureFile(path, Format::Bmp, image))
-      return {};
+    bool loaded = false;
+    for (Format format : {Format::Jpeg, Format::Png, Format::Gif, Format::Bmp})
+      loaded = loaded || imaging::LoadPictureFile(path, format, image) == DecodeStatus::kOk;
+    if (!loaded) return {};
     if (!imaging::IsGrayScale(image)) imaging::IncreaseBpp24(image);
     imaging::Resample75(image);
     return imaging::EncodeBmp(image);
@@ -128,7 +161,7 @@ TEST_F(CoverPipeline, ColourJpegBecomesAnAreaAveraged24BitCover) {
 
   // Area averaging: each cover pixel is about the mean of its 6.67 x 6.67 footprint.
   Image decoded;
-  ASSERT_TRUE(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded));
+  ASSERT_EQ(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded), DecodeStatus::kOk);
   long total = 0;
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) total += decoded.Row(y)[x * 3];
@@ -194,37 +227,58 @@ TEST_F(CoverPipeline, ExactlyCoverSizedIsWrittenAsDecoded) {
   EXPECT_EQ(Le32(bmp, 38), 2835u) << "the decoder's resolution, not 3780";
   EXPECT_EQ(Le32(bmp, 42), 11811u);
   Image decoded;
-  ASSERT_TRUE(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded));
+  ASSERT_EQ(imaging::LoadPictureFile(source_.c_str(), Format::Jpeg, decoded), DecodeStatus::kOk);
   EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), bmp.begin() + 54));
   EXPECT_EQ(bmp, WholeChainBitmap());
 }
 
-TEST_F(CoverPipeline, UndecodableSourceWritesNoBitmapAndStaysAsItWas) {
+// The reason is the refusal of the decoder whose format the file is.
+TEST_F(CoverPipeline, UndecodableSourceWritesNoBitmapStaysAsItWasAndSaysWhy) {
   const std::string text = "this is not a picture in any format";
-  const std::vector<uint8_t> bytes(text.begin(), text.end());
-  WriteSource(bytes);
-  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), bitmap_.c_str()),
-            imaging::CoverResult::Undecodable);
-  EXPECT_FALSE(Exists(bitmap_));
-  EXPECT_EQ(ReadFile(source_), bytes);
-
-  // A damaged JPEG that no decoder takes either.
-  std::vector<uint8_t> cut = EncodeJpeg(Photo(120, 90, JpegKind::Colour, 4));
-  cut.resize(cut.size() / 2);
-  WriteSource(cut);
-  EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
-  EXPECT_FALSE(Exists(bitmap_));
-  EXPECT_EQ(ReadFile(source_), cut);
+  std::vector<uint8_t> cutJpeg = EncodeJpeg(Photo(120, 90, JpegKind::Colour, 4));
+  cutJpeg.resize(cutJpeg.size() / 2);
+  imaging_test::BmpSpec runPastRow;  // RLE8, a run of 4 in a row of 3
+  runPastRow.width = 3;
+  runPastRow.height = 2;
+  runPastRow.bitsPerPixel = 8;
+  runPastRow.compression = 1;
+  runPastRow.table = imaging_test::DistinctTable(4);
+  runPastRow.pixels = {4, 1, 0, 1};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    DecodeStatus reason;
+  };
+  const Case cases[] = {
+      {"text", std::vector<uint8_t>(text.begin(), text.end()), DecodeStatus::kUnrecognised},
+      {"a JPEG cut in half", cutJpeg, DecodeStatus::kTruncated},
+      {"an RLE bitmap whose run leaves its row", imaging_test::BuildBmp(runPastRow),
+       DecodeStatus::kCorrupt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSource(c.bytes);
+    const imaging::CoverOutcome outcome = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
+    EXPECT_EQ(outcome.result, CoverResult::Undecodable);
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+    EXPECT_FALSE(Exists(bitmap_));
+    EXPECT_EQ(ReadFile(source_), c.bytes);
+    Image cover;
+    EXPECT_EQ(imaging::ConvertCoverBytes(c.bytes.data(), c.bytes.size(), cover), c.reason);
+    EXPECT_FALSE(cover.IsValid());
+  }
 }
 
 TEST_F(CoverPipeline, MissingSourceAndUnwritableBitmap) {
-  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), bitmap_.c_str()),
-            imaging::CoverResult::Unreadable);
+  const imaging::CoverOutcome missing = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
+  EXPECT_EQ(missing.result, CoverResult::Unreadable);
+  EXPECT_EQ(missing.reason, DecodeStatus::kUnreadable);
   EXPECT_FALSE(Exists(bitmap_));
   WriteSource(EncodeJpeg(Photo(80, 80, JpegKind::Colour, 5)));
   const std::string nowhere = folder_ + "/no such folder/cover.bmp";
-  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), nowhere.c_str()),
-            imaging::CoverResult::Unwritable);
+  EXPECT_EQ(imaging::ConvertCover(source_.c_str(), nowhere.c_str()).result,
+            CoverResult::Unwritable);
   EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), nowhere.c_str()));
 }
 
@@ -266,8 +320,9 @@ TEST_F(CoverPipeline, StreamingGivesTheWholeChainsBytes) {
     ASSERT_FALSE(whole.empty());
 
     Image streamed;
-    ASSERT_TRUE(imaging::StreamJpegCover(jpeg.data(), jpeg.size(), streamed));
+    ASSERT_EQ(imaging::StreamJpegCover(jpeg.data(), jpeg.size(), streamed), DecodeStatus::kOk);
     EXPECT_EQ(imaging::EncodeBmp(streamed), whole);
+    EXPECT_EQ(StreamedFromFile(), whole);
 
     std::remove(bitmap_.c_str());
     ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
@@ -279,21 +334,22 @@ TEST_F(CoverPipeline, StreamingRefusesWhatIsNotAJpeg) {
   std::vector<uint8_t> rgb(30 * 20 * 3, 100);
   const std::vector<uint8_t> png = EncodePng(30, 20, rgb);
   Image cover;
-  EXPECT_FALSE(imaging::StreamJpegCover(png.data(), png.size(), cover));
+  EXPECT_EQ(imaging::StreamJpegCover(png.data(), png.size(), cover), DecodeStatus::kUnrecognised);
   EXPECT_FALSE(cover.IsValid());
   // The bytes-level conversion still takes the PNG through the chain.
-  ASSERT_TRUE(imaging::ConvertCoverBytes(png.data(), png.size(), cover));
+  ASSERT_EQ(imaging::ConvertCoverBytes(png.data(), png.size(), cover), DecodeStatus::kOk);
   EXPECT_EQ(cover.width, 75);
   EXPECT_EQ(cover.bitsPerPixel, 24);
 }
 
-// Collects what DecodePngFileRows hands over, as a picture.
+// Collects what a row reader hands over, as a picture.
 struct PictureCollector final : imaging::RowSink {
   Image picture;
-  std::vector<uint8_t> alpha;
   bool Begin(const imaging::RowLayout& layout) override {
     if (!imaging::AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
       return false;
+    if (layout.bitsPerPixel <= 8)
+      picture.palette.assign(layout.table, layout.table + layout.tableEntries);
     picture.xPixelsPerMeter = layout.xPixelsPerMeter;
     picture.yPixelsPerMeter = layout.yPixelsPerMeter;
     if (layout.hasAlpha) picture.alpha.assign(size_t(layout.width) * layout.height, 0);
@@ -305,6 +361,24 @@ struct PictureCollector final : imaging::RowSink {
   }
   bool RowDone(int32_t) override { return true; }
 };
+
+uint8_t PaletteByte(const Image& image, size_t entry, int channel) {
+  const imaging::RgbQuad& e = image.palette[entry];
+  return channel == 0 ? e.blue : channel == 1 ? e.green : channel == 2 ? e.red : e.reserved;
+}
+
+// What a row reader handed over is the picture its decoder gives.
+void ExpectSamePicture(const Image& rows, const Image& decoded) {
+  EXPECT_EQ(rows.bitsPerPixel, decoded.bitsPerPixel);
+  EXPECT_EQ(rows.pixels, decoded.pixels);
+  EXPECT_EQ(rows.alpha, decoded.alpha);
+  ASSERT_EQ(rows.palette.size(), decoded.palette.size());
+  for (size_t i = 0; i < rows.palette.size(); ++i)
+    for (int c = 0; c < 4; ++c)
+      ASSERT_EQ(PaletteByte(rows, i, c), PaletteByte(decoded, i, c)) << "entry " << i;
+  EXPECT_EQ(rows.xPixelsPerMeter, decoded.xPixelsPerMeter);
+  EXPECT_EQ(rows.yPixelsPerMeter, decoded.yPixelsPerMeter);
+}
 
 // The PNG kinds read row by row give DecodePng's rows, and the cover the chain gives; the
 // others are left to the chain, with the same result.
@@ -367,22 +441,284 @@ TEST_F(CoverPipeline, PngStreamingGivesTheDecodersRowsAndTheChainsBytes) {
     ASSERT_NE(file, nullptr);
     PictureCollector rows;
     uint64_t bytesRead = 0;
-    const bool streamed = imaging::DecodePngFileRows(file, rows, bytesRead);
+    const DecodeStatus streamed = imaging::DecodePngFileRows(file, rows, bytesRead);
+    std::fclose(file);
+    EXPECT_EQ(streamed, c.streamed ? DecodeStatus::kOk : DecodeStatus::kUnsupported);
+    if (streamed == DecodeStatus::kOk) {
+      Image decoded;
+      ASSERT_EQ(imaging::DecodePng(png.data(), png.size(), decoded), DecodeStatus::kOk);
+      ExpectSamePicture(rows.picture, decoded);
+    }
+    ExpectStreamedAsTheChain(streamed);
+  }
+}
+
+// Indexes below `entries` with the smooth areas and noise of a photograph.
+std::vector<uint8_t> PhotoIndexes(int width, int height, int entries, uint32_t seed) {
+  std::vector<uint8_t> indexes = fixture::PhotoSamples(width, height, 1, seed);
+  for (uint8_t& index : indexes) index = uint8_t(index * entries / 256);
+  return indexes;
+}
+
+// Rows as an uncompressed bitmap stores them, each padded to 4 bytes: one index a pixel
+// packed at `bits` a pixel, or `bits / 8` bytes a pixel as they are.
+std::vector<uint8_t> StoredRows(const std::vector<uint8_t>& values, int width, int height,
+                                int bits) {
+  const size_t stride = Image::StrideFor(width, uint16_t(bits));
+  std::vector<uint8_t> rows(stride * size_t(height), 0);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rows.data() + stride * size_t(y);
+    if (bits >= 8) {
+      const size_t bytes = size_t(width) * size_t(bits / 8);
+      std::copy_n(values.begin() + long(bytes) * y, bytes, row);
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      const size_t bit = size_t(x) * size_t(bits);
+      row[bit / 8] |= uint8_t(values[size_t(y) * width + x] << (8 - bits - bit % 8));
+    }
+  }
+  return rows;
+}
+
+// RLE8 or RLE4 of one row's indexes from column `from` to `to`: a run wherever an index
+// repeats three times or more, absolute runs between, single runs for one or two indexes.
+void AppendRleSegment(std::vector<uint8_t>& out, const uint8_t* row, int from, int to,
+                      bool fourBits) {
+  auto runValue = [&](uint8_t index) { return fourBits ? uint8_t(index << 4 | index) : index; };
+  auto runOfThree = [&](int x) { return x + 2 < to && row[x] == row[x + 1] && row[x] == row[x + 2]; };
+  for (int x = from; x < to;) {
+    int run = 1;
+    while (x + run < to && run < 255 && row[x + run] == row[x]) ++run;
+    if (run >= 3) {
+      out.insert(out.end(), {uint8_t(run), runValue(row[x])});
+      x += run;
+      continue;
+    }
+    int count = 0;
+    while (x + count < to && count < 255 && !runOfThree(x + count)) ++count;
+    if (count < 3) {
+      for (int i = 0; i < count; ++i) out.insert(out.end(), {1, runValue(row[x + i])});
+    } else {
+      out.insert(out.end(), {0, uint8_t(count)});
+      std::vector<uint8_t> bytes;
+      for (int i = 0; i < count; ++i) {
+        if (!fourBits) bytes.push_back(row[x + i]);
+        else if (i % 2 == 0) bytes.push_back(uint8_t(row[x + i] << 4));
+        else bytes.back() = uint8_t(bytes.back() | row[x + i]);
+      }
+      if (bytes.size() % 2) bytes.push_back(0);  // absolute runs end on a 16-bit boundary
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    x += count;
+  }
+}
+
+// An RLE stream of rows of indexes (stored row 0 first) that uses every command: runs and
+// absolute runs, line ends, a delta from the middle of a third of the way up to five
+// columns further two rows up, and the end of the bitmap three rows before the top.
+std::vector<uint8_t> RleRows(const std::vector<uint8_t>& indexes, int width, int height,
+                             bool fourBits) {
+  std::vector<uint8_t> out;
+  const int deltaRow = height / 3, half = width / 2;
+  for (int y = 0; y < height - 3; ++y) {
+    const uint8_t* row = indexes.data() + size_t(y) * size_t(width);
+    if (y == deltaRow) {
+      AppendRleSegment(out, row, 0, half, fourBits);
+      out.insert(out.end(), {0, 2, 5, 2});
+      y += 2;
+      row += 2 * size_t(width);
+      AppendRleSegment(out, row, half + 5, width, fourBits);
+    } else {
+      AppendRleSegment(out, row, 0, width, fourBits);
+    }
+    out.insert(out.end(), {0, 0});
+  }
+  out.insert(out.end(), {0, 1});
+  return out;
+}
+
+struct StreamCase {
+  std::string name;
+  std::vector<uint8_t> file;
+  DecodeStatus (*decode)(const uint8_t*, size_t, Image&);
+  DecodeStatus (*decodeFileRows)(FILE*, imaging::RowSink&, uint64_t&);
+  DecodeStatus streamed;  // kOk, or kUnsupported for a kind left to the chain
+};
+
+std::vector<StreamCase> BmpStreamCases() {
+  using imaging_test::BmpSpec;
+  struct Kind {
+    const char* name;
+    int width, height;  // negative height: top-down
+    uint16_t bits;
+    uint32_t compression;
+    int entries;  // table entries, 0 for direct colour
+    bool grey;
+    uint32_t headerSize;
+  };
+  const Kind kinds[] = {
+      {"24-bit bottom-up 160 x 120", 160, 120, 24, 0, 0, false, 40},
+      {"24-bit top-down, odd 151 x 97", 151, -97, 24, 0, 0, false, 40},
+      {"32-bit bit fields 90 x 80", 90, 80, 32, 3, 0, false, 40},
+      {"16-bit 5-5-5, narrower 60 x 200", 60, 200, 16, 0, 0, false, 124},
+      {"8-bit colours 200 x 130", 200, 130, 8, 0, 256, false, 40},
+      {"8-bit grey table 120 x 90", 120, 90, 8, 0, 256, true, 40},
+      {"4-bit, 12 colours, top-down 99 x 100", 99, -100, 4, 0, 12, false, 40},
+      {"1-bit top-down 301 x 77", 301, -77, 1, 0, 2, false, 40},
+      {"OS/2 core 8-bit 80 x 81", 80, 81, 8, 0, 256, false, 12},
+      {"RLE8 170 x 110", 170, 110, 8, 1, 200, false, 40},
+      {"RLE8 grey table 90 x 100", 90, 100, 8, 1, 256, true, 40},
+      {"RLE4 140 x 96", 140, 96, 4, 2, 16, false, 40},
+      {"8-bit colours, exactly 75 x 75", 75, 75, 8, 0, 256, false, 40},
+      {"8-bit grey, exactly 75 x 75", 75, 75, 8, 0, 256, true, 40},
+      {"24-bit, smaller 40 x 30", 40, 30, 24, 0, 0, false, 40},
+  };
+  std::vector<StreamCase> cases;
+  uint32_t seed = 40;
+  for (const Kind& k : kinds) {
+    const int rows = k.height < 0 ? -k.height : k.height;
+    BmpSpec s;
+    s.headerSize = k.headerSize;
+    s.width = k.width;
+    s.height = k.height;
+    s.bitsPerPixel = k.bits;
+    s.compression = k.compression;
+    if (k.compression == 3) s.masks = {0x3FF00000, 0x000FFC00, 0x000003FF};
+    if (k.entries) {
+      s.colorsUsed = k.headerSize == 12 ? 0 : uint32_t(k.entries);
+      s.table = k.grey ? imaging_test::GreyTable(k.entries)
+                       : imaging_test::DistinctTable(k.entries, k.headerSize == 12 ? 3 : 4);
+      const std::vector<uint8_t> indexes = PhotoIndexes(k.width, rows, k.entries, seed++);
+      s.pixels = k.compression ? RleRows(indexes, k.width, rows, k.compression == 2)
+                               : StoredRows(indexes, k.width, rows, k.bits);
+    } else {
+      s.pixels = StoredRows(fixture::PhotoSamples(k.width, rows, k.bits / 8, seed++), k.width,
+                            rows, k.bits);
+    }
+    cases.push_back({std::string("BMP ") + k.name, imaging_test::BuildBmp(s), imaging::DecodeBmp,
+                     imaging::DecodeBmpFileRows, DecodeStatus::kOk});
+  }
+  return cases;
+}
+
+std::vector<StreamCase> GifStreamCases() {
+  using imaging_test::GifSpec;
+  struct Kind {
+    const char* name;
+    uint16_t width, height;
+    int entries;
+    bool grey, interlaced;
+  };
+  const Kind kinds[] = {
+      {"256 colours 200 x 150", 200, 150, 256, false, false},
+      {"16 colours, odd 97 x 131", 97, 131, 16, false, false},
+      {"2 colours 160 x 90", 160, 90, 2, false, false},
+      {"grey ramp 120 x 80", 120, 80, 256, true, false},
+      {"64 colours, exactly 75 x 75", 75, 75, 64, false, false},
+      {"8 colours, smaller 40 x 30", 40, 30, 8, false, false},
+      {"interlaced 120 x 90", 120, 90, 256, false, true},
+  };
+  std::vector<StreamCase> cases;
+  uint32_t seed = 70;
+  for (const Kind& k : kinds) {
+    GifSpec s;
+    s.width = k.width;
+    s.height = k.height;
+    s.globalEntries = k.entries;
+    s.greyGlobal = k.grey;
+    s.interlaced = k.interlaced;
+    s.pixels = PhotoIndexes(k.width, k.height, k.entries, seed++);
+    cases.push_back({std::string("GIF ") + k.name, imaging_test::BuildGif(s), imaging::DecodeGif,
+                     imaging::DecodeGifFileRows,
+                     k.interlaced ? DecodeStatus::kUnsupported : DecodeStatus::kOk});
+  }
+  return cases;
+}
+
+// BMP and GIF files are read row by row from the file into the resampler: the rows are the
+// decoders', and the cover is the chain's byte for byte, whether the chain raises the
+// picture to 24 bits (colour tables), resamples it at its own depth (grey tables) or
+// copies it (75 x 75). Interlaced GIFs are left to the chain, with the same result.
+TEST_F(CoverPipeline, BmpAndGifStreamingGiveTheDecodersRowsAndTheChainsBytes) {
+  std::vector<StreamCase> cases = BmpStreamCases();
+  for (StreamCase& c : GifStreamCases()) cases.push_back(std::move(c));
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSource(c.file);
+    FILE* file = std::fopen(source_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    PictureCollector rows;
+    uint64_t bytesRead = 0;
+    const DecodeStatus streamed = c.decodeFileRows(file, rows, bytesRead);
     std::fclose(file);
     EXPECT_EQ(streamed, c.streamed);
-    if (streamed) {
+    EXPECT_LE(bytesRead, c.file.size());
+    if (streamed == DecodeStatus::kOk) {
       Image decoded;
-      ASSERT_TRUE(imaging::DecodePng(png.data(), png.size(), decoded));
-      EXPECT_EQ(rows.picture.pixels, decoded.pixels);
-      EXPECT_EQ(rows.picture.alpha, decoded.alpha);
-      EXPECT_EQ(rows.picture.xPixelsPerMeter, decoded.xPixelsPerMeter);
+      ASSERT_EQ(c.decode(c.file.data(), c.file.size(), decoded), DecodeStatus::kOk);
+      ExpectSamePicture(rows.picture, decoded);
     }
+    ExpectStreamedAsTheChain(c.streamed);
+  }
+}
 
-    const std::vector<uint8_t> whole = WholeChainBitmap();
-    ASSERT_FALSE(whole.empty());
-    std::remove(bitmap_.c_str());
-    ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
-    EXPECT_EQ(ReadFile(bitmap_), whole);
+// A broken file read from a file is refused for the reason its decoder gives in memory,
+// and the streaming paths leave it to the chain, which refuses it alike.
+TEST_F(CoverPipeline, FileRowReadersRefuseAsTheDecodersDo) {
+  imaging_test::BmpSpec bmp;
+  bmp.width = 120;
+  bmp.height = 90;
+  bmp.pixels = StoredRows(fixture::PhotoSamples(120, 90, 3, 3), 120, 90, 24);
+  imaging_test::GifSpec gif;
+  gif.width = 120;
+  gif.height = 90;
+  gif.globalEntries = 32;
+  gif.pixels = PhotoIndexes(120, 90, 32, 4);
+  std::vector<StreamCase> cases;
+  auto add = [&](const std::string& name, std::vector<uint8_t> file, bool isBmp,
+                 DecodeStatus reason) {
+    cases.push_back({name, std::move(file), isBmp ? imaging::DecodeBmp : imaging::DecodeGif,
+                     isBmp ? imaging::DecodeBmpFileRows : imaging::DecodeGifFileRows, reason});
+  };
+  std::vector<uint8_t> cutBmp = imaging_test::BuildBmp(bmp);
+  cutBmp.resize(cutBmp.size() - 100);
+  add("BMP cut in its last row", cutBmp, true, DecodeStatus::kTruncated);
+  bmp.bitsPerPixel = 8;
+  bmp.colorsUsed = 10;
+  bmp.table = imaging_test::DistinctTable(10);
+  std::vector<uint8_t> indexes = PhotoIndexes(120, 90, 10, 5);
+  indexes[5000] = 10;
+  bmp.pixels = StoredRows(indexes, 120, 90, 8);
+  add("BMP naming an eleventh entry of ten", imaging_test::BuildBmp(bmp), true,
+      DecodeStatus::kBadPalette);
+  bmp.compression = 1;
+  bmp.pixels = {0, 0, 0, 0, 200, 1, 0, 1};
+  add("RLE8 run past its row", imaging_test::BuildBmp(bmp), true, DecodeStatus::kCorrupt);
+  std::vector<uint8_t> cutGif = imaging_test::BuildGif(gif);
+  cutGif.resize(cutGif.size() / 2);
+  add("GIF cut in its image data", cutGif, false, DecodeStatus::kTruncated);
+  gif.minCodeSize = 6;  // literals up to 63 against a 32-entry table
+  gif.pixels[5000] = 40;
+  add("GIF naming an index past its table", imaging_test::BuildGif(gif), false,
+      DecodeStatus::kBadPalette);
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSource(c.file);
+    Image decoded;
+    ASSERT_EQ(c.decode(c.file.data(), c.file.size(), decoded), c.streamed);
+    FILE* file = std::fopen(source_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    PictureCollector rows;
+    uint64_t bytesRead = 0;
+    EXPECT_EQ(c.decodeFileRows(file, rows, bytesRead), c.streamed);
+    std::fclose(file);
+    DecodeStatus status = DecodeStatus::kOk;
+    EXPECT_TRUE(StreamedFromFile(&status).empty());
+    EXPECT_EQ(status, c.streamed);
+    const imaging::CoverOutcome outcome = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
+    EXPECT_EQ(outcome.result, CoverResult::Undecodable);
+    EXPECT_EQ(outcome.reason, c.streamed);
   }
 }
 
@@ -401,9 +737,11 @@ TEST_F(CoverPipeline, DamagedPngIsLeftToTheChain) {
   ASSERT_NE(file, nullptr);
   PictureCollector rows;
   uint64_t bytesRead = 0;
-  EXPECT_FALSE(imaging::DecodePngFileRows(file, rows, bytesRead));
+  EXPECT_EQ(imaging::DecodePngFileRows(file, rows, bytesRead), DecodeStatus::kCorrupt);
   std::fclose(file);
-  EXPECT_FALSE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
+  const imaging::CoverOutcome outcome = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
+  EXPECT_EQ(outcome.result, CoverResult::Undecodable);
+  EXPECT_EQ(outcome.reason, DecodeStatus::kCorrupt);
   EXPECT_FALSE(Exists(bitmap_));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "jpeg_fixture.h"
+#include "status_print.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using fixture::EncodeJpeg;
 using fixture::JpegKind;
 using fixture::JpegRequest;
 using imaging::DecodeJpeg;
+using imaging::DecodeStatus;
 using imaging::Image;
 
 // Samples of a picture whose top half has one colour and bottom half another, in blocks
@@ -55,7 +57,7 @@ void ExpectNear(int got, int expected, int tolerance, const char* what) {
 TEST(JpegDecode, GreyBecomesEightBitWithTheGreyRampTopRowStoredLast) {
   Image image;
   const std::vector<uint8_t> file = EncodeJpeg(TwoHalves(JpegKind::Grey, {30}, {220}));
-  ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), image));
+  ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
   EXPECT_EQ(image.width, 16);
   EXPECT_EQ(image.height, 16);
   EXPECT_EQ(image.bitsPerPixel, 8);
@@ -74,7 +76,7 @@ TEST(JpegDecode, ColourBecomesBlueGreenRed) {
   const std::vector<uint8_t> file =
       EncodeJpeg(TwoHalves(JpegKind::Colour, {250, 10, 10}, {20, 40, 230}));
   Image image;
-  ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), image));
+  ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
   EXPECT_EQ(image.bitsPerPixel, 24);
   EXPECT_TRUE(image.palette.empty());
   EXPECT_EQ(image.Stride(), 48u);
@@ -95,7 +97,7 @@ TEST(JpegDecode, OddSizeRowsArePaddedWithZeros) {
   request.samples = fixture::PhotoSamples(5, 3, 3, 4);
   const std::vector<uint8_t> file = EncodeJpeg(request);
   Image image;
-  ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), image));
+  ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
   ASSERT_EQ(image.Stride(), 16u);
   for (int row = 0; row < 3; ++row) EXPECT_EQ(image.Row(row)[15], 0) << "row " << row;
 }
@@ -119,7 +121,7 @@ TEST(JpegDecode, CmykUsesTheStoredValues) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> file = EncodeJpeg(TwoHalves(c.kind, c.cmyk, c.cmyk));
     Image image;
-    ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), image));
+    ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
     ASSERT_EQ(image.bitsPerPixel, 24);
     const uint8_t* p = image.Row(7) + 3 * 7;
     const int k = c.cmyk[3];
@@ -150,7 +152,7 @@ TEST(JpegDecode, DensityIsKeptAsPixelsPerMetre) {
     request.yDensity = c.y;
     const std::vector<uint8_t> file = EncodeJpeg(request);
     Image image;
-    ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), image));
+    ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
     EXPECT_EQ(image.xPixelsPerMeter, c.xExpected);
     EXPECT_EQ(image.yPixelsPerMeter, c.yExpected);
   }
@@ -166,8 +168,8 @@ TEST(JpegDecode, ProgressiveDecodesLikeBaseline) {
   request.progressive = true;
   const std::vector<uint8_t> progressiveFile = EncodeJpeg(request);
   Image baseline, progressive;
-  ASSERT_TRUE(DecodeJpeg(baselineFile.data(), baselineFile.size(), baseline));
-  ASSERT_TRUE(DecodeJpeg(progressiveFile.data(), progressiveFile.size(), progressive));
+  ASSERT_EQ(DecodeJpeg(baselineFile.data(), baselineFile.size(), baseline), DecodeStatus::kOk);
+  ASSERT_EQ(DecodeJpeg(progressiveFile.data(), progressiveFile.size(), progressive), DecodeStatus::kOk);
   ASSERT_EQ(progressive.pixels.size(), baseline.pixels.size());
   int worst = 0;
   for (size_t i = 0; i < baseline.pixels.size(); ++i)
@@ -189,12 +191,13 @@ TEST(JpegDecode, TooManyProgressiveScansAreRefused) {
   request.singleCoefficientPasses = 2;
   const std::vector<uint8_t> tooMany = EncodeJpeg(request);
   Image image = Sentinel();
-  EXPECT_FALSE(DecodeJpeg(tooMany.data(), tooMany.size(), image));
+  EXPECT_EQ(DecodeJpeg(tooMany.data(), tooMany.size(), image), DecodeStatus::kTooLarge);
   ExpectUnchanged(image);
-  EXPECT_TRUE(DecodeJpeg(allowed.data(), allowed.size(), image));
+  EXPECT_EQ(DecodeJpeg(allowed.data(), allowed.size(), image), DecodeStatus::kOk);
 }
 
-TEST(JpegDecode, DamagedFilesAreRefusedAndLeaveThePictureAlone) {
+TEST(JpegDecode, DamagedFilesAreRefusedForTheirReasonAndLeaveThePictureAlone) {
+  using S = DecodeStatus;
   JpegRequest request;
   request.width = 40;
   request.height = 24;
@@ -202,45 +205,74 @@ TEST(JpegDecode, DamagedFilesAreRefusedAndLeaveThePictureAlone) {
   const std::vector<uint8_t> good = EncodeJpeg(request);
   const size_t sizeAt = fixture::FrameSizeOffset(good);
   ASSERT_GT(sizeAt, 0u);
+  const size_t tablesAt = fixture::ScanTablesOffset(good);
+  ASSERT_GT(tablesAt, sizeAt);
 
   struct Case {
     std::string name;
     std::vector<uint8_t> bytes;
+    DecodeStatus reason;
   };
   std::vector<Case> cases;
-  cases.push_back({"empty", {}});
-  cases.push_back({"start marker only", {0xFF, 0xD8}});
-  cases.push_back({"not a JPEG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}});
-  cases.push_back({"tables only", {0xFF, 0xD8, 0xFF, 0xD9}});
+  cases.push_back({"empty", {}, S::kUnrecognised});
+  cases.push_back({"half a start marker", {0xFF}, S::kUnrecognised});
+  cases.push_back({"start marker only", {0xFF, 0xD8}, S::kTruncated});
+  cases.push_back({"not a JPEG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13},
+                   S::kUnrecognised});
+  cases.push_back({"tables only", {0xFF, 0xD8, 0xFF, 0xD9}, S::kBadHeader});
   for (size_t cut : {size_t(20), sizeAt + 4, good.size() / 2, good.size() - 40}) {
-    cases.push_back({"cut at " + std::to_string(cut), {good.begin(), good.begin() + long(cut)}});
+    cases.push_back({"cut at " + std::to_string(cut), {good.begin(), good.begin() + long(cut)},
+                     S::kTruncated});
   }
-  std::vector<uint8_t> precision = good;
-  precision[sizeAt - 1] = 7;  // sample precision 7 bits
-  cases.push_back({"bad precision", precision});
-  std::vector<uint8_t> components = good;
-  components[sizeAt + 4] = 0;  // no components
-  cases.push_back({"no components", components});
-  std::vector<uint8_t> zeroWidth = good;
-  zeroWidth[sizeAt + 2] = 0;
-  zeroWidth[sizeAt + 3] = 0;
-  cases.push_back({"zero width", zeroWidth});
-  // The header claims 60000 x 60000 pixels: refused before anything is allocated for it.
-  std::vector<uint8_t> huge = good;
-  huge[sizeAt] = 60000 >> 8;
-  huge[sizeAt + 1] = 60000 & 0xFF;
-  huge[sizeAt + 2] = 60000 >> 8;
-  huge[sizeAt + 3] = 60000 & 0xFF;
-  cases.push_back({"60000 x 60000", huge});
+  auto damaged = [&](const char* name, S reason, auto change) {
+    std::vector<uint8_t> bytes = good;
+    change(bytes);
+    cases.push_back({name, bytes, reason});
+  };
+  damaged("bad precision", S::kBadHeader,
+          [&](std::vector<uint8_t>& f) { f[sizeAt - 1] = 7; });  // 7 bits a sample
+  damaged("no components", S::kBadHeader, [&](std::vector<uint8_t>& f) { f[sizeAt + 4] = 0; });
+  damaged("zero width", S::kBadHeader, [&](std::vector<uint8_t>& f) {
+    f[sizeAt + 2] = 0;
+    f[sizeAt + 3] = 0;
+  });
+  // The scan names Huffman tables the file never defines: found once decoding starts.
+  damaged("undefined Huffman tables", S::kCorrupt,
+          [&](std::vector<uint8_t>& f) { f[tablesAt] = 0x33; });
+  // Claimed sizes are refused before anything is allocated for them.
+  auto claim = [&](const char* name, uint16_t width, uint16_t height) {
+    damaged(name, S::kTooLarge, [&, width, height](std::vector<uint8_t>& f) {
+      f[sizeAt] = uint8_t(height >> 8);
+      f[sizeAt + 1] = uint8_t(height);
+      f[sizeAt + 2] = uint8_t(width >> 8);
+      f[sizeAt + 3] = uint8_t(width);
+    });
+  };
+  claim("60000 x 60000", 60000, 60000);
+  claim("one row past the pixel limit", 8192, uint16_t(imaging::kMaxPixels / 8192 + 1));
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image = Sentinel();
-    EXPECT_FALSE(DecodeJpeg(c.bytes.data(), c.bytes.size(), image));
+    EXPECT_EQ(DecodeJpeg(c.bytes.data(), c.bytes.size(), image), c.reason);
     ExpectUnchanged(image);
   }
   Image image;
-  EXPECT_TRUE(DecodeJpeg(good.data(), good.size(), image)) << "the undamaged file decodes";
+  EXPECT_EQ(DecodeJpeg(good.data(), good.size(), image), S::kOk) << "the undamaged file decodes";
+}
+
+// Grey keeps the file small: the most rows the pixel limit allows in 8192 columns.
+TEST(JpegDecode, PictureExactlyAtThePixelLimitDecodes) {
+  JpegRequest request;
+  request.width = 8192;
+  request.height = int(imaging::kMaxPixels / 8192);
+  request.kind = JpegKind::Grey;
+  request.samples.assign(size_t(request.width) * size_t(request.height), 200);
+  const std::vector<uint8_t> file = EncodeJpeg(request);
+  Image image;
+  ASSERT_EQ(DecodeJpeg(file.data(), file.size(), image), DecodeStatus::kOk);
+  EXPECT_EQ(uint64_t(image.width) * uint64_t(image.height), imaging::kMaxPixels);
+  ExpectNear(image.Row(0)[8191], 200, 2, "last pixel");
 }
 
 // A sink that refuses a row ends the decoding as a failure.
@@ -266,11 +298,12 @@ TEST(JpegDecode, RowsComeTopScanlineFirstAndASinkMayRefuse) {
   request.samples = fixture::PhotoSamples(9, 4, 3, 1);
   const std::vector<uint8_t> file = EncodeJpeg(request);
   Recorder all;
-  ASSERT_TRUE(imaging::DecodeJpegRows(file.data(), file.size(), all));
+  ASSERT_EQ(imaging::DecodeJpegRows(file.data(), file.size(), all), DecodeStatus::kOk);
   EXPECT_EQ(all.rows, (std::vector<int32_t>{3, 2, 1, 0}));
   Recorder refusing;
   refusing.refuseAt = 2;
-  EXPECT_FALSE(imaging::DecodeJpegRows(file.data(), file.size(), refusing));
+  EXPECT_EQ(imaging::DecodeJpegRows(file.data(), file.size(), refusing),
+            DecodeStatus::kOutOfMemory);
   EXPECT_EQ(refusing.rows, (std::vector<int32_t>{3, 2}));
 }
 
@@ -305,13 +338,13 @@ TEST(JpegDecode, FromAFileAsFromMemory) {
     std::rewind(file);
     Collector fromFile, fromMemory;
     uint64_t bytesRead = 0;
-    const bool fileDecoded = imaging::DecodeJpegFileRows(file, fromFile, bytesRead);
+    const DecodeStatus fileDecoded = imaging::DecodeJpegFileRows(file, fromFile, bytesRead);
     std::fclose(file);
-    const bool memoryDecoded = imaging::DecodeJpegRows(jpeg.data(), size, fromMemory);
-    EXPECT_EQ(fileDecoded, size == jpeg.size());
+    const DecodeStatus memoryDecoded = imaging::DecodeJpegRows(jpeg.data(), size, fromMemory);
+    EXPECT_EQ(fileDecoded, size == jpeg.size() ? DecodeStatus::kOk : DecodeStatus::kTruncated);
     EXPECT_EQ(memoryDecoded, fileDecoded);
     EXPECT_EQ(bytesRead, size);
-    if (fileDecoded) EXPECT_EQ(fromFile.rows, fromMemory.rows);
+    if (fileDecoded == DecodeStatus::kOk) EXPECT_EQ(fromFile.rows, fromMemory.rows);
   }
 }
 

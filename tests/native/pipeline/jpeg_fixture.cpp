@@ -22,14 +22,30 @@ std::vector<uint8_t> PhotoSamples(int width, int height, int channels, uint32_t 
   return samples;
 }
 
-size_t FrameSizeOffset(const std::vector<uint8_t>& jpeg) {
+namespace {
+
+// Offset of the first segment whose marker lies in [first, last], or 0 when none does
+// before the data ends.
+size_t SegmentOffset(const std::vector<uint8_t>& jpeg, uint8_t first, uint8_t last) {
   for (size_t i = 2; i + 9 < jpeg.size();) {
     if (jpeg[i] != 0xFF) return 0;
     const uint8_t marker = jpeg[i + 1];
-    if (marker >= 0xC0 && marker <= 0xC2) return i + 5;
+    if (marker >= first && marker <= last) return i;
     i += 2 + (size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
   }
   return 0;
+}
+
+}  // namespace
+
+size_t FrameSizeOffset(const std::vector<uint8_t>& jpeg) {
+  const size_t frame = SegmentOffset(jpeg, 0xC0, 0xC2);
+  return frame ? frame + 5 : 0;
+}
+
+size_t ScanTablesOffset(const std::vector<uint8_t>& jpeg) {
+  const size_t scan = SegmentOffset(jpeg, 0xDA, 0xDA);
+  return scan ? scan + 6 : 0;
 }
 
 }  // namespace fixture
