@@ -1,6 +1,9 @@
 // What iTunes for Windows and a visual plug-in exchange: message codes, statuses and the
-// records the host passes, declared here from their documented byte layout. The sizes and
-// offsets are checked at compile time for the 32-bit build, which is the one the host loads.
+// records the host passes, declared here from their documented byte layout, for both of the
+// host's protocols. The classic one (registration "rvis", 8-bit texts) is spoken by 32-bit
+// hosts; the current one (registration 'regv', UTF-16 texts) by every host from 10.4 on and
+// by every 64-bit host. Records use the compiler's natural alignment; every size and offset
+// is checked at compile time for the build's architecture, x86 or x64.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,13 +38,36 @@ constexpr uint32_t kSetPosition = FourCharCode("setp");
 constexpr uint32_t kDisable = FourCharCode("voff");
 constexpr uint32_t kEnable = FourCharCode("von ");
 constexpr uint32_t kEvent = FourCharCode("vevt");
+constexpr uint32_t kConfigure = FourCharCode("cnfg");
 
-// The main entry, the host callback and the handler all use the C calling convention.
+// Codes of the current protocol where they differ from the classic ones.
+constexpr uint32_t kRegisterCurrent = FourCharCode("regv");
+constexpr uint32_t kActivate = FourCharCode("Vact");
+constexpr uint32_t kMove = FourCharCode("Vmov");
+constexpr uint32_t kResize = FourCharCode("Vfrm");
+constexpr uint32_t kDeactivate = FourCharCode("Vdct");
+constexpr uint32_t kPulse = FourCharCode("Vpls");
+constexpr uint32_t kDraw = FourCharCode("Vdrw");
+constexpr uint32_t kPlayCurrent = FourCharCode("Vply");
+constexpr uint32_t kTrackChangeCurrent = FourCharCode("Ctrk");
+constexpr uint32_t kCoverArt = FourCharCode("Vart");
+constexpr uint32_t kDisplayChanged = FourCharCode("dchn");
+
+// The main entry, the host callback and the handler all use the C calling convention (x64 has
+// only one).
 typedef int32_t (*HostCallback)(void* cookie, uint32_t code, void* envelope);
 typedef int32_t (*VisualHandler)(uint32_t code, void* record, void* reference);
 
 // A text field: a length byte, then up to 255 characters, not terminated.
 constexpr size_t kTextFieldSize = 256;
+
+// A UTF-16 field: unit 0 counts the characters (0 to 255), then the characters, not
+// terminated.
+constexpr size_t kUtf16FieldUnits = 256;
+struct Utf16Field {
+  uint16_t length;
+  char16_t chars[kUtf16FieldUnits - 1];
+};
 
 struct Rect {  // the host's own order
   int16_t top;
@@ -74,21 +100,50 @@ struct StreamRecord {
   uint8_t reserved1[772 - 516];
 };
 
-// Record of the main entry's "init".
+// The UTF-16 records, the same in both protocols. A track record's length says how much of
+// it the host filled.
+struct Utf16TrackRecord {
+  uint32_t validFields;
+  uint32_t recordLength;
+  Utf16Field name;
+  Utf16Field fileName;
+  Utf16Field artist;
+  Utf16Field album;
+};
+constexpr uint32_t kUtf16TrackRecordMinimum = 2056;  // up to the end of the album field
+
+struct Utf16StreamRecord {
+  uint32_t version;
+  Utf16Field streamTitle;
+  Utf16Field streamUrl;
+  Utf16Field streamMessage;
+};
+
+// Record of the main entry's "init" (both protocols; the current one also lets the plug-in
+// write options and a reference after the callback, which Lyrafen leaves alone).
 struct PluginInitRecord {
-  uint32_t reserved[2];
+  uint32_t majorVersion;
+  uint32_t minorVersion;
   void* hostCookie;
   HostCallback hostCallback;
 };
 
-// Record of the handler's "init": the handler writes its reference at byte 24.
+// Record of the handler's "init" (both protocols): the host's message version, then the
+// cookie and callback; the handler writes its reference at the end.
 struct VisualInitRecord {
-  uint32_t reserved0[3];
+  uint32_t majorVersion;
+  uint32_t minorVersion;
+  uint32_t hostVersion;
   void* hostCookie;
   HostCallback hostCallback;
-  uint32_t reserved1;
+  void* reserved;
   void* reference;
 };
+
+// The classic play and track-change records carry UTF-16 records too, from message version
+// 10.5 on.
+constexpr uint32_t kUtf16MajorVersion = 10;
+constexpr uint32_t kUtf16MinorVersion = 5;
 
 struct ShowRecord {  // "show" and "swin"
   void* target;      // the area's window handle
@@ -104,6 +159,78 @@ struct RenderRecord {  // "vrnd"
 struct PlayRecord {  // "vply" and "ctrk"; either pointer may be null
   const TrackRecord* track;
   const StreamRecord* stream;
+};
+
+// The whole classic "vply" record, read only when the host's message version says it has it.
+struct ClassicPlayRecord {
+  const TrackRecord* track;
+  const StreamRecord* stream;
+  int32_t volume;
+  uint32_t bitRate;
+  uint8_t soundFormat[28];
+  const Utf16TrackRecord* utf16Track;
+  const Utf16StreamRecord* utf16Stream;
+};
+
+// The whole classic "ctrk" record, with the same condition.
+struct ClassicTrackChangeRecord {
+  const TrackRecord* track;
+  const StreamRecord* stream;
+  const Utf16TrackRecord* utf16Track;
+  const Utf16StreamRecord* utf16Stream;
+};
+
+// Current protocol records.
+struct ActivateRecord {  // "Vact"
+  void* window;          // draw in its whole client area
+  uint32_t options;      // bit 0 full screen
+};
+
+struct PulseRecord {  // "Vpls"; render data only while audio plays
+  const RenderData* renderData;
+  uint32_t timeStamp;
+  int32_t positionMs;
+  uint32_t pulseRate;  // the host reads it back
+};
+
+struct CurrentPlayRecord {  // "Vply"; either pointer may be null
+  const Utf16TrackRecord* track;
+  const Utf16StreamRecord* stream;
+  uint8_t audioFormat[40];
+  uint32_t bitRate;
+  int32_t volume;
+};
+
+struct CurrentTrackChangeRecord {  // "Ctrk"
+  const Utf16TrackRecord* track;
+  const Utf16StreamRecord* stream;
+};
+
+// 'regv': three header words, then the body.
+constexpr uint32_t kRegistrationMajorVersion = 10;
+constexpr uint32_t kRegistrationMinorVersion = 9;
+
+struct CurrentRegistrationBody {
+  Utf16Field name;
+  uint32_t options;
+  uint32_t creator;
+  uint8_t version[4];
+  VisualHandler handler;
+  void* handlerReference;
+  uint32_t pulseRate;  // messages per second
+  uint32_t waveformChannels;
+  uint32_t spectrumChannels;
+  int32_t minWidth;  // 0: no limit
+  int32_t minHeight;
+  int32_t maxWidth;
+  int32_t maxHeight;
+};
+
+struct CurrentRegistration {
+  uint32_t majorVersion;
+  uint32_t minorVersion;
+  uint32_t size;  // the whole message
+  CurrentRegistrationBody body;
 };
 
 // The envelope sent with "rvis": three header words, then the registration body.
@@ -152,6 +279,22 @@ static_assert(offsetof(TrackRecord, album) == 776, "track album");
 static_assert(sizeof(StreamRecord) == 772, "stream record");
 static_assert(offsetof(StreamRecord, streamTitle) == 4, "stream title");
 static_assert(offsetof(StreamRecord, streamUrl) == 260, "stream url");
+static_assert(sizeof(Utf16Field) == 512, "UTF-16 field");
+static_assert(offsetof(Utf16TrackRecord, recordLength) == 4, "UTF-16 track length");
+static_assert(offsetof(Utf16TrackRecord, name) == 8, "UTF-16 track name");
+static_assert(offsetof(Utf16TrackRecord, fileName) == 520, "UTF-16 track file name");
+static_assert(offsetof(Utf16TrackRecord, artist) == 1032, "UTF-16 track artist");
+static_assert(offsetof(Utf16TrackRecord, album) == 1544, "UTF-16 track album");
+static_assert(sizeof(Utf16TrackRecord) == kUtf16TrackRecordMinimum, "UTF-16 track record");
+static_assert(offsetof(Utf16StreamRecord, streamTitle) == 4, "UTF-16 stream title");
+static_assert(offsetof(Utf16StreamRecord, streamUrl) == 516, "UTF-16 stream url");
+static_assert(offsetof(Utf16StreamRecord, streamMessage) == 1028, "UTF-16 stream message");
+static_assert(offsetof(CurrentRegistrationBody, options) == 512, "regv options");
+static_assert(offsetof(CurrentRegistrationBody, creator) == 516, "regv creator");
+static_assert(offsetof(CurrentRegistrationBody, version) == 520, "regv version");
+static_assert(offsetof(VisualInitRecord, majorVersion) == 0, "handler init major");
+static_assert(offsetof(VisualInitRecord, minorVersion) == 4, "handler init minor");
+static_assert(offsetof(VisualInitRecord, hostVersion) == 8, "handler init host version");
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
 static_assert(offsetof(PluginInitRecord, hostCookie) == 8, "entry init cookie");
@@ -177,6 +320,65 @@ static_assert(offsetof(RegistrationBody, maxHeight) == 102, "maximum height");
 static_assert(offsetof(RegistrationBody, windowAlignment) == 108, "alignment");
 static_assert(sizeof(Envelope) == kEnvelopeSize, "envelope");
 static_assert(offsetof(Envelope, body) == 12, "envelope body");
+static_assert(offsetof(ClassicPlayRecord, volume) == 8, "classic play volume");
+static_assert(offsetof(ClassicPlayRecord, bitRate) == 12, "classic play bit rate");
+static_assert(offsetof(ClassicPlayRecord, soundFormat) == 16, "classic play format");
+static_assert(offsetof(ClassicPlayRecord, utf16Track) == 44, "classic play UTF-16 track");
+static_assert(offsetof(ClassicPlayRecord, utf16Stream) == 48, "classic play UTF-16 stream");
+static_assert(offsetof(ClassicTrackChangeRecord, utf16Track) == 8, "classic change UTF-16 track");
+static_assert(offsetof(ClassicTrackChangeRecord, utf16Stream) == 12,
+              "classic change UTF-16 stream");
+static_assert(sizeof(PluginInitRecord) == 16, "entry init record");
+static_assert(offsetof(ActivateRecord, options) == 4, "activate options");
+static_assert(offsetof(PulseRecord, timeStamp) == 4, "pulse time stamp");
+static_assert(offsetof(PulseRecord, positionMs) == 8, "pulse position");
+static_assert(offsetof(PulseRecord, pulseRate) == 12, "pulse rate");
+static_assert(offsetof(CurrentPlayRecord, stream) == 4, "current play stream");
+static_assert(offsetof(CurrentPlayRecord, audioFormat) == 8, "current play format");
+static_assert(offsetof(CurrentPlayRecord, bitRate) == 48, "current play bit rate");
+static_assert(offsetof(CurrentPlayRecord, volume) == 52, "current play volume");
+static_assert(offsetof(CurrentTrackChangeRecord, stream) == 4, "current change stream");
+static_assert(offsetof(CurrentRegistrationBody, handler) == 524, "regv handler");
+static_assert(offsetof(CurrentRegistrationBody, handlerReference) == 528, "regv reference");
+static_assert(offsetof(CurrentRegistrationBody, pulseRate) == 532, "regv pulse rate");
+static_assert(offsetof(CurrentRegistrationBody, waveformChannels) == 536, "regv waveforms");
+static_assert(offsetof(CurrentRegistrationBody, spectrumChannels) == 540, "regv spectra");
+static_assert(offsetof(CurrentRegistrationBody, minWidth) == 544, "regv minimum width");
+static_assert(offsetof(CurrentRegistrationBody, minHeight) == 548, "regv minimum height");
+static_assert(offsetof(CurrentRegistrationBody, maxWidth) == 552, "regv maximum width");
+static_assert(offsetof(CurrentRegistrationBody, maxHeight) == 556, "regv maximum height");
+static_assert(sizeof(CurrentRegistrationBody) == 560, "regv body");
+static_assert(offsetof(CurrentRegistration, body) == 12, "regv message body");
+static_assert(sizeof(CurrentRegistration) == 572, "regv message");
+#elif UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
+static_assert(offsetof(PluginInitRecord, hostCookie) == 8, "entry init cookie");
+static_assert(offsetof(PluginInitRecord, hostCallback) == 16, "entry init callback");
+static_assert(sizeof(PluginInitRecord) == 24, "entry init record");
+static_assert(offsetof(VisualInitRecord, hostCookie) == 16, "handler init cookie");
+static_assert(offsetof(VisualInitRecord, hostCallback) == 24, "handler init callback");
+static_assert(offsetof(VisualInitRecord, reserved) == 32, "handler init unused");
+static_assert(offsetof(VisualInitRecord, reference) == 40, "handler init reference");
+static_assert(offsetof(ActivateRecord, options) == 8, "activate options");
+static_assert(offsetof(PulseRecord, timeStamp) == 8, "pulse time stamp");
+static_assert(offsetof(PulseRecord, positionMs) == 12, "pulse position");
+static_assert(offsetof(PulseRecord, pulseRate) == 16, "pulse rate");
+static_assert(offsetof(CurrentPlayRecord, stream) == 8, "current play stream");
+static_assert(offsetof(CurrentPlayRecord, audioFormat) == 16, "current play format");
+static_assert(offsetof(CurrentPlayRecord, bitRate) == 56, "current play bit rate");
+static_assert(offsetof(CurrentPlayRecord, volume) == 60, "current play volume");
+static_assert(offsetof(CurrentTrackChangeRecord, stream) == 8, "current change stream");
+static_assert(offsetof(CurrentRegistrationBody, handler) == 528, "regv handler");
+static_assert(offsetof(CurrentRegistrationBody, handlerReference) == 536, "regv reference");
+static_assert(offsetof(CurrentRegistrationBody, pulseRate) == 544, "regv pulse rate");
+static_assert(offsetof(CurrentRegistrationBody, waveformChannels) == 548, "regv waveforms");
+static_assert(offsetof(CurrentRegistrationBody, spectrumChannels) == 552, "regv spectra");
+static_assert(offsetof(CurrentRegistrationBody, minWidth) == 556, "regv minimum width");
+static_assert(offsetof(CurrentRegistrationBody, minHeight) == 560, "regv minimum height");
+static_assert(offsetof(CurrentRegistrationBody, maxWidth) == 564, "regv maximum width");
+static_assert(offsetof(CurrentRegistrationBody, maxHeight) == 568, "regv maximum height");
+static_assert(sizeof(CurrentRegistrationBody) == 576, "regv body");
+static_assert(offsetof(CurrentRegistration, body) == 16, "regv message body");
+static_assert(sizeof(CurrentRegistration) == 592, "regv message");
 #endif
 
 }  // namespace host

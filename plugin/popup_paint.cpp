@@ -36,9 +36,11 @@ void FillPlainBackground(HDC target) {
   DeleteObject(brush);
 }
 
-void DrawLine(HDC target, const char* line, const RECT& box) {
-  RECT rect = box;  // DrawTextA takes a writable rectangle
-  DrawTextA(target, line, int(strnlen(line, kLineSize)), &rect, kLineFormat);
+void DrawLine(HDC target, const char16_t* line, const RECT& box) {
+  RECT rect = box;  // DrawTextW takes a writable rectangle
+  int length = 0;
+  while (length < int(kLineSize) && line[length]) ++length;
+  DrawTextW(target, reinterpret_cast<const wchar_t*>(line), length, &rect, kLineFormat);
 }
 
 }  // namespace

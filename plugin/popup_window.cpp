@@ -29,10 +29,14 @@ constexpr DWORD kFadeStepMs = 15;
 constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
 constexpr UINT kLoadFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
 
+// DEFAULT_CHARSET lets Windows' font linking find the glyphs of any script that the skin's
+// face lacks.
 HFONT CreatePopupFont(int weight) {
-  return CreateFontA(popupSettings.fontSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
-                     popupSettings.fontName);
+  wchar_t face[LF_FACESIZE] = {};
+  MultiByteToWideChar(CP_ACP, 0, popupSettings.fontName, -1, face, LF_FACESIZE - 1);
+  return CreateFontW(popupSettings.fontSize, 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                     face);
 }
 
 void CreateFonts() {
@@ -104,7 +108,7 @@ void CreatePopup() {
 }
 
 void ShowPopupForTrack() {
-  for (char* line : DisplayTexts) line[0] = ' ';
+  for (char16_t* line : DisplayTexts) line[0] = u' ';
   if (!PopupWindow) return;
   // A timer already running starts its count again.
   SetTimer(PopupWindow, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);

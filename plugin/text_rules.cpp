@@ -2,33 +2,73 @@
 
 #include <cstring>
 
-void LineFromTextField(const uint8_t (&field)[host::kTextFieldSize], char (&line)[kLineSize]) {
-  size_t length = field[0];
-  if (length > kLineSize - 2) length = kLineSize - 2;  // the leading space and the zero
-  line[0] = ' ';
-  memcpy(line + 1, field + 1, length);
-  line[1 + length] = '\0';
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+size_t FieldLength(const host::Utf16Field& field) {
+  return field.length < host::kUtf16FieldUnits - 1 ? field.length : host::kUtf16FieldUnits - 1;
 }
 
-void SetLine(char (&line)[kLineSize], const char* text) {
-  size_t length = strnlen(text, kLineSize - 1);
-  memcpy(line, text, length);
-  line[length] = '\0';
+// A copy that holds only the counted units, so nothing past them travels further.
+host::Utf16Field CopyField(const host::Utf16Field& field) {
+  host::Utf16Field copy = {};
+  copy.length = uint16_t(FieldLength(field));
+  memcpy(copy.chars, field.chars, copy.length * sizeof(char16_t));
+  return copy;
 }
 
-void FillLines(const host::TrackRecord* track, const host::StreamRecord* stream, bool play,
+}  // namespace
+
+TrackTexts TrackTextsFrom(const host::Utf16TrackRecord& record) {
+  return {CopyField(record.name), CopyField(record.artist), CopyField(record.album)};
+}
+
+StreamTexts StreamTextsFrom(const host::Utf16StreamRecord& record) {
+  return {CopyField(record.streamTitle), CopyField(record.streamUrl)};
+}
+
+void LineFromField(const host::Utf16Field& field, char16_t (&line)[kLineSize]) {
+  size_t length = FieldLength(field);
+  if (length > kLineSize - 2) {  // the leading space and the zero
+    length = kLineSize - 2;
+    // Half of a pair would draw as a box: the whole character goes.
+    if (IsHighSurrogate(field.chars[length - 1])) --length;
+  }
+  line[0] = u' ';
+  memcpy(line + 1, field.chars, length * sizeof(char16_t));
+  line[1 + length] = u'\0';
+}
+
+void SetLine(char16_t (&line)[kLineSize], const char16_t* text) {
+  size_t length = 0;
+  while (length < kLineSize - 1 && text[length]) ++length;
+  memcpy(line, text, length * sizeof(char16_t));
+  line[length] = u'\0';
+}
+
+void FillLines(const TrackTexts* track, const StreamTexts* stream, bool play,
                DisplayLines& lines) {
   if (track) {
-    LineFromTextField(track->name, lines[kTitleLine]);
-    LineFromTextField(track->artist, lines[kArtistLine]);
-    LineFromTextField(track->album, lines[kAlbumLine]);
+    LineFromField(track->name, lines[kTitleLine]);
+    LineFromField(track->artist, lines[kArtistLine]);
+    LineFromField(track->album, lines[kAlbumLine]);
   } else if (stream) {
-    LineFromTextField(stream->streamTitle, lines[kTitleLine]);
-    SetLine(lines[kArtistLine], " ");
-    LineFromTextField(stream->streamUrl, lines[kAlbumLine]);
+    LineFromField(stream->title, lines[kTitleLine]);
+    SetLine(lines[kArtistLine], u" ");
+    LineFromField(stream->url, lines[kAlbumLine]);
   } else {
-    SetLine(lines[kTitleLine], play ? " no track/stream info !" : " no track info !");
-    SetLine(lines[kArtistLine], " ");
-    SetLine(lines[kAlbumLine], " ");
+    SetLine(lines[kTitleLine], play ? u" no track/stream info !" : u" no track info !");
+    SetLine(lines[kArtistLine], u" ");
+    SetLine(lines[kAlbumLine], u" ");
   }
+}
+
+bool HostSendsUtf16Records(uint32_t majorVersion, uint32_t minorVersion) {
+  return majorVersion > host::kUtf16MajorVersion ||
+         (majorVersion == host::kUtf16MajorVersion && minorVersion >= host::kUtf16MinorVersion);
+}
+
+bool Utf16TrackIsWhole(const host::Utf16TrackRecord& record) {
+  return record.recordLength >= host::kUtf16TrackRecordMinimum;
 }

@@ -1,14 +1,18 @@
-// The visual handler: the host sends it every message after the registration, one at a
-// time, on its user-interface thread. "init" builds the plug-in (settings, popup class,
-// bridge, popup) and "clr " takes it down again; play and track change fill the three lines
-// and bring up the popup; the visualizer messages go to the visualizer view.
+// The visual handler the entry registers with the host: the host sends it every message after
+// the registration, one at a time, on its user-interface thread, in either of its protocols.
+// "init" builds the plug-in (settings, popup class, bridge, popup) and "clr " takes it down
+// again; play and track change fill the three lines and bring up the popup; the visualizer
+// messages go to the visualizer view. Each protocol's records are read in a file of its own.
 #include "visual_handler.h"
 
 #include <cstring>
 
 #include "bridge_binding.h"
+#include "classic_records.h"
 #include "cover_paths.h"
+#include "current_records.h"
 #include "display_texts.h"
+#include "handler_core.h"
 #include "host_interface.h"
 #include "popup_window.h"
 #include "project_info.h"
@@ -16,7 +20,7 @@
 #include "visual_instance.h"
 #include "visualizer.h"
 
-char DisplayTexts[3][kLineSize];
+char16_t DisplayTexts[3][kLineSize];
 int32_t popupPlaying;
 HBITMAP coverBitmap;
 
@@ -28,9 +32,11 @@ int32_t StartUp(host::VisualInitRecord* record) {
   if (!instance) return host::kStatusOutOfMemory;
   instance->hostCookie = record->hostCookie;
   instance->hostCallback = record->hostCallback;
-  SetLine(DisplayTexts[kTitleLine], " Lyrafen plug-in");
-  SetLine(DisplayTexts[kArtistLine], " " LYRAFEN_WEB_ADDRESS);
-  SetLine(DisplayTexts[kAlbumLine], " " LYRAFEN_AUTHOR_CREDIT);
+  instance->hostMajorVersion = record->majorVersion;
+  instance->hostMinorVersion = record->minorVersion;
+  SetLine(DisplayTexts[kTitleLine], u" Lyrafen plug-in");
+  SetLine(DisplayTexts[kArtistLine], u" " LYRAFEN_WEB_ADDRESS);
+  SetLine(DisplayTexts[kAlbumLine], u" " LYRAFEN_AUTHOR_CREDIT);
   LoadSettings();
   RegisterPopupClass();
   BindBridge();
@@ -48,26 +54,6 @@ int32_t CleanUp(VisualInstance* instance) {
   return host::kStatusOk;
 }
 
-void FillLinesFrom(VisualInstance* instance, const host::PlayRecord* record, bool play) {
-  if (record->stream)
-    instance->streamCopy = *record->stream;
-  else
-    memset(&instance->streamCopy, 0, sizeof instance->streamCopy);
-  if (record->track)
-    instance->trackCopy = *record->track;
-  else
-    memset(&instance->trackCopy, 0, sizeof instance->trackCopy);
-  FillLines(record->track, record->stream, play, DisplayTexts);
-}
-
-void Play(VisualInstance* instance, const host::PlayRecord* record) {
-  FillLinesFrom(instance, record, true);
-  instance->isPlaying = 1;
-  popupPlaying = 1;
-  RefreshCover();
-  ShowPopupForTrack();
-}
-
 void Stop(VisualInstance* instance) {
   instance->isPlaying = 0;
   popupPlaying = 0;
@@ -76,33 +62,14 @@ void Stop(VisualInstance* instance) {
     UpdateWindow(PopupWindow);
   }
   ClearRenderData(instance);
-  FillView(instance, instance->viewTarget, instance->viewRect, true);
+  DrawView(instance, true);
 }
 
 void Pause(VisualInstance* instance) {
   instance->isPlaying = 0;
   popupPlaying = 0;
   ClearRenderData(instance);
-  FillView(instance, instance->viewTarget, instance->viewRect, true);
-}
-
-int32_t ShowView(VisualInstance* instance, const host::ShowRecord* record) {
-  instance->viewOptions = record->options;
-  int32_t status = SetDrawingTarget(instance, record->target, &record->rect);
-  if (status == host::kStatusOk) FillView(instance, instance->viewTarget, instance->viewRect, true);
-  return status;
-}
-
-void HideView(VisualInstance* instance) {
-  SetDrawingTarget(instance, nullptr, nullptr);
-  memset(&instance->trackCopy, 0, sizeof instance->trackCopy);
-  memset(&instance->streamCopy, 0, sizeof instance->streamCopy);
-}
-
-void Render(VisualInstance* instance, const host::RenderRecord* record) {
-  instance->renderStamp = record->timeStamp;
-  TakeRenderData(instance, record->renderData);
-  FillView(instance, instance->viewTarget, instance->viewRect, false);
+  DrawView(instance, true);
 }
 
 // The status each code answers; a message that comes without an instance (after a failed
@@ -123,6 +90,16 @@ int32_t StatusOf(uint32_t code) {
     case host::kSetPosition:
     case host::kPause:
     case host::kUnpause:
+    case host::kActivate:
+    case host::kMove:
+    case host::kResize:
+    case host::kDeactivate:
+    case host::kPulse:
+    case host::kDraw:
+    case host::kPlayCurrent:
+    case host::kTrackChangeCurrent:
+    case host::kCoverArt:
+    case host::kDisplayChanged:
       return host::kStatusOk;
     default:
       return host::kStatusUnimplemented;  // "vevt", the configure command and the rest
@@ -130,6 +107,49 @@ int32_t StatusOf(uint32_t code) {
 }
 
 }  // namespace
+
+void StartTrack(VisualInstance* instance, const TrackTexts* track, const StreamTexts* stream) {
+  FillLines(track, stream, true, DisplayTexts);
+  instance->isPlaying = 1;
+  popupPlaying = 1;
+  RefreshCover();
+  ShowPopupForTrack();
+}
+
+void ChangeTrack(VisualInstance* instance, const TrackTexts* track, const StreamTexts* stream) {
+  FillLines(track, stream, false, DisplayTexts);
+  ShowPopupForTrack();
+}
+
+int32_t ShowView(VisualInstance* instance, void* window, const host::Rect* rect,
+                 uint32_t options) {
+  instance->viewOptions = options;
+  instance->viewWholeClient = rect == nullptr;
+  host::Rect area = rect ? *rect : ClientAreaOf(window);
+  int32_t status = SetDrawingTarget(instance, window, &area);
+  if (status == host::kStatusOk) DrawView(instance, true);
+  return status;
+}
+
+void HideView(VisualInstance* instance) {
+  SetDrawingTarget(instance, nullptr, nullptr);
+  instance->viewWholeClient = 0;
+  memset(&instance->trackCopy, 0, sizeof instance->trackCopy);
+  memset(&instance->streamCopy, 0, sizeof instance->streamCopy);
+}
+
+void RenderView(VisualInstance* instance, const host::RenderData* renderData,
+                uint32_t timeStamp) {
+  instance->renderStamp = timeStamp;
+  TakeRenderData(instance, renderData);
+  DrawView(instance, false);
+}
+
+void DrawView(VisualInstance* instance, bool updateOnly) {
+  if (instance->viewWholeClient && instance->viewTarget)
+    instance->viewRect = ClientAreaOf(instance->viewTarget);
+  FillView(instance, instance->viewTarget, instance->viewRect, updateOnly);
+}
 
 void RefreshCover() {
   if (bridgeEntryPoints.GetArtwork)
@@ -149,29 +169,26 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
   if (!instance) return StatusOf(code);
   switch (code) {
     case host::kIdle:
-      if (!instance->isPlaying) FillView(instance, instance->viewTarget, instance->viewRect, false);
+      if (!instance->isPlaying) DrawView(instance, false);
       return host::kStatusOk;
+    // The classic protocol.
     case host::kShow:
     case host::kSetWindow:
-      return ShowView(instance, static_cast<const host::ShowRecord*>(record));
+      return ClassicShow(instance, record);
     case host::kHide:
       HideView(instance);
       return host::kStatusOk;
     case host::kRender:
-      Render(instance, static_cast<const host::RenderRecord*>(record));
+      ClassicRender(instance, record);
       return host::kStatusOk;
     case host::kUpdate:
-      FillView(instance, instance->viewTarget, instance->viewRect, true);
+      DrawView(instance, true);
       return host::kStatusOk;
     case host::kPlay:
-      Play(instance, static_cast<const host::PlayRecord*>(record));
+      ClassicPlay(instance, record);
       return host::kStatusOk;
     case host::kTrackChange:
-      FillLinesFrom(instance, static_cast<const host::PlayRecord*>(record), false);
-      ShowPopupForTrack();
-      return host::kStatusOk;
-    case host::kStop:
-      Stop(instance);
+      ClassicTrackChange(instance, record);
       return host::kStatusOk;
     case host::kPause:
       Pause(instance);
@@ -180,7 +197,32 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
       instance->isPlaying = 1;
       popupPlaying = 1;
       return host::kStatusOk;
+    // Both: the current protocol has no pause; a pause arrives as a stop.
+    case host::kStop:
+      Stop(instance);
+      return host::kStatusOk;
+    // The current protocol.
+    case host::kActivate:
+      return CurrentActivate(instance, record);
+    case host::kMove:
+    case host::kResize:
+    case host::kDraw:
+      DrawView(instance, true);
+      return host::kStatusOk;
+    case host::kDeactivate:
+      HideView(instance);
+      return host::kStatusOk;
+    case host::kPulse:
+      CurrentPulse(instance, record);
+      return host::kStatusOk;
+    case host::kPlayCurrent:
+      CurrentPlay(instance, record);
+      return host::kStatusOk;
+    case host::kTrackChangeCurrent:
+      CurrentTrackChange(instance, record);
+      return host::kStatusOk;
     default:
-      return StatusOf(code);  // "voff", "von ", "setp": nothing; the rest: not implemented
+      // "voff", "von ", "setp", "Vart", "dchn": nothing; the rest: not implemented.
+      return StatusOf(code);
   }
 }

@@ -48,6 +48,13 @@ void FillView(VisualInstance* instance, void* target, const host::Rect& rect, bo
   ReleaseDC(window, dc);
 }
 
+host::Rect ClientAreaOf(void* window) {
+  RECT client = {};
+  if (window) GetClientRect(static_cast<HWND>(window), &client);
+  return host::Rect{int16_t(client.top), int16_t(client.left), int16_t(client.bottom),
+                    int16_t(client.right)};
+}
+
 void ClearRenderData(VisualInstance* instance) {
   memset(&instance->renderCopy, 0, sizeof instance->renderCopy);
   memset(instance->samples, 0, sizeof instance->samples);

@@ -9,6 +9,8 @@ int32_t SetDrawingTarget(VisualInstance* instance, void* target, const host::Rec
 void TakeRenderData(VisualInstance* instance, const host::RenderData* renderData);
 void FillView(VisualInstance* instance, void* target, const host::Rect& rect, bool updateOnly);
 void ClearRenderData(VisualInstance* instance);
+// The window's client area as a host rectangle (empty without a window).
+host::Rect ClientAreaOf(void* window);
 
 // The per-target steps of SetDrawingTarget, run only when the target or its rectangle
 // changes. The view needs nothing set up for a target, so both do nothing.

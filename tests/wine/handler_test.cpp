@@ -114,16 +114,32 @@ TEST_F(Handler, AnswersEveryMessageWithItsStatus) {
   host::RenderData data = {};
   host::RenderRecord render = {&data, 7};
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
-  host::PlayRecord play = {&track, nullptr};
+  // The classic records whole (their UTF-16 pointers null), as a host of any version has them.
+  host::ClassicPlayRecord play = {};
+  play.track = &track;
+  host::ClassicTrackChangeRecord change = {&track, nullptr, nullptr, nullptr};
+  host::ActivateRecord activate = {area, 0};
+  host::PulseRecord pulse = {&data, 7, 1000, 30};
+  host::Utf16TrackRecord utf16Track = hostdouble::MakeUtf16Track("Song", "Singer", "Album");
+  host::CurrentPlayRecord currentPlay = {};
+  currentPlay.track = &utf16Track;
+  host::CurrentTrackChangeRecord currentChange = {&utf16Track, nullptr};
+  uint32_t flags = 0;
   struct {
     uint32_t code;
     void* record;
     int32_t status;
   } cases[] = {
+      // The current protocol's own codes.
+      {Code("Vact"), &activate, 0}, {Code("Vmov"), &flags, 0},    {Code("Vfrm"), nullptr, 0},
+      {Code("Vdrw"), nullptr, 0},   {Code("Vpls"), &pulse, 0},    {Code("Vdct"), nullptr, 0},
+      {Code("Vply"), &currentPlay, 0}, {Code("Ctrk"), &currentChange, 0},
+      {Code("dchn"), &flags, 0},    {Code("Vart"), nullptr, 0},   {Code("cnfg"), nullptr, -4},
+      // The classic protocol's, and codes no host sends.
       {Code("voff"), nullptr, 0},  {Code("von "), nullptr, 0}, {Code("null"), nullptr, 0},
       {Code("show"), &show, 0},    {Code("swin"), &show, 0},   {Code("vrnd"), &render, 0},
       {Code("vupd"), nullptr, 0},  {Code("hide"), nullptr, 0}, {Code("vply"), &play, 0},
-      {Code("ctrk"), &play, 0},    {Code("vpau"), nullptr, 0}, {Code("vunp"), nullptr, 0},
+      {Code("ctrk"), &change, 0},  {Code("vpau"), nullptr, 0}, {Code("vunp"), nullptr, 0},
       {Code("vstp"), nullptr, 0},  {Code("setp"), nullptr, 0}, {Code("vevt"), nullptr, -4},
       {Code("conf"), nullptr, -4}, {Code("VPLY"), nullptr, -4}, {0, nullptr, -4},
       {0xFFFFFFFF, nullptr, -4},

@@ -305,8 +305,8 @@ std::vector<HandleEvent> handleEvents;
 HFONT WINAPI RecordCreateFont(int height, int width, int escapement, int orientation, int weight,
                               DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                               DWORD precision, DWORD clip, DWORD quality, DWORD pitch,
-                              LPCSTR face) {
-  HFONT font = CreateFontA(height, width, escapement, orientation, weight, italic, underline,
+                              LPCWSTR face) {
+  HFONT font = CreateFontW(height, width, escapement, orientation, weight, italic, underline,
                            strikeOut, charSet, precision, clip, quality, pitch, face);
   handleEvents.push_back({'f', font});
   return font;
@@ -340,7 +340,7 @@ TEST_F(Popup, EveryFontAndBitmapIsDeletedOnceAndTheOldCoverFirst) {
   ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
   ASSERT_EQ(host.EntryInit(), 0);
   hostdouble::ImportPatch font, skinLoad, coverLoad, deletion;
-  ASSERT_TRUE(font.Install(host.Module(), "gdi32.dll", "CreateFontA",
+  ASSERT_TRUE(font.Install(host.Module(), "gdi32.dll", "CreateFontW",
                            reinterpret_cast<const void*>(&RecordCreateFont)));
   ASSERT_TRUE(skinLoad.Install(host.Module(), "user32.dll", "LoadImageA",
                                reinterpret_cast<const void*>(&RecordLoadImageA)));

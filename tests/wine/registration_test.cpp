@@ -1,8 +1,10 @@
-// The plug-in's entry as iTunes meets it: the registration it sends on "init", byte for byte,
-// and the entry's answers to every other code.
+// The plug-in's entry as iTunes meets it: the registration it sends on "init", byte for byte
+// (the classic one, then the current one if the host refuses it, on x86; only the current one
+// on x64), and the entry's answers to every other code.
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +48,58 @@ TEST_F(Registration, TheOnlyExportIsTheEntryUndecorated) {
   EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "iTunesPluginMain");
 }
 
+// The current registration, 'regv', byte for byte at the offsets of this build's
+// architecture; `message` is what the host's callback received.
+void ExpectCurrentRegistration(const host::CurrentRegistration& message) {
+  EXPECT_EQ(message.majorVersion, 10u);
+  EXPECT_EQ(message.minorVersion, 9u);
+  EXPECT_EQ(message.size, sizeof(void*) == 8 ? 592u : 572u);
+  const uint8_t* body = reinterpret_cast<const uint8_t*>(&message.body);
+  const bool x64 = sizeof(void*) == 8;
+  const char name[] = "Lyrafen - lyrafen.org";
+  const size_t length = sizeof name - 1;
+  EXPECT_EQ(At<uint16_t>(body, 0), length);
+  for (size_t n = 0; n < length; ++n)
+    EXPECT_EQ(At<uint16_t>(body, 2 + 2 * n), uint16_t(name[n])) << "name unit " << n;
+  for (size_t n = 2 + 2 * length; n < 512; ++n) EXPECT_EQ(body[n], 0) << "name byte " << n;
+  EXPECT_EQ(At<uint32_t>(body, 512), 0x28u);
+  EXPECT_EQ(At<uint32_t>(body, 516), 0x3F3F3F3Fu);
+  EXPECT_EQ(body[520], 1);
+  EXPECT_EQ(body[521], 0);
+  EXPECT_EQ(body[522], 0x80);
+  EXPECT_EQ(body[523], 0);
+  EXPECT_NE(At<void*>(body, x64 ? 528 : 524), nullptr);  // the handler
+  EXPECT_EQ(At<void*>(body, x64 ? 536 : 528), nullptr);  // its reference
+  EXPECT_EQ(At<uint32_t>(body, x64 ? 544 : 532), 30u);    // pulses a second
+  EXPECT_EQ(At<uint32_t>(body, x64 ? 548 : 536), 2u);
+  EXPECT_EQ(At<uint32_t>(body, x64 ? 552 : 540), 2u);
+  EXPECT_EQ(At<int32_t>(body, x64 ? 556 : 544), 64);
+  EXPECT_EQ(At<int32_t>(body, x64 ? 560 : 548), 64);
+  EXPECT_EQ(At<int32_t>(body, x64 ? 564 : 552), 0);  // no maximum
+  EXPECT_EQ(At<int32_t>(body, x64 ? 568 : 556), 0);
+}
+
+#if defined(_WIN64)
+TEST_F(Registration, RegistersWithTheCurrentProtocolOnlyByteForByte) {
+  ASSERT_EQ(host.EntryInit(), 0);
+  ASSERT_EQ(host.codes, std::vector<uint32_t>{host::kRegisterCurrent});  // never "rvis"
+  EXPECT_EQ(host.lastCookie, &host);
+  ExpectCurrentRegistration(host.lastRegistration);
+  EXPECT_EQ(host.handler, host.lastRegistration.body.handler);
+}
+
+TEST_F(Registration, PassesTheHostsStatusOnUnchanged) {
+  for (int32_t status : {-50, 1, -108}) {
+    SCOPED_TRACE(status);
+    host.currentAnswer = status;
+    EXPECT_EQ(host.EntryInit(), status);
+  }
+  EXPECT_EQ(host.registrations, 3);  // one message per "init", no retry
+}
+#else
 TEST_F(Registration, SendsTheVisualPluginEnvelopeByteForByte) {
   ASSERT_EQ(host.EntryInit(), 0);
-  ASSERT_EQ(host.registrations, 1);
+  ASSERT_EQ(host.registrations, 1);  // a host that takes it hears nothing else
   EXPECT_EQ(host.lastCode, 0x72766973u);  // "rvis"
   EXPECT_EQ(host.lastCookie, &host);
   const host::Envelope& envelope = host.lastEnvelope;
@@ -81,20 +132,39 @@ TEST_F(Registration, SendsTheVisualPluginEnvelopeByteForByte) {
   for (size_t n = 104; n < 112; ++n) EXPECT_EQ(body[n], 0) << "body byte " << n;
 }
 
+TEST_F(Registration, AHostThatRefusesTheClassicOneGetsTheCurrentOne) {
+  host.classicAnswer = -4;
+  ASSERT_EQ(host.EntryInit(), 0);
+  ASSERT_EQ(host.codes, (std::vector<uint32_t>{host::kRegisterVisual, host::kRegisterCurrent}));
+  ExpectCurrentRegistration(host.lastRegistration);
+  EXPECT_EQ(host.protocol, hostdouble::Protocol::kCurrent);
+  ASSERT_EQ(host.HandlerInit(), 0);
+  EXPECT_NE(host.reference, nullptr);
+}
+
+TEST_F(Registration, PassesTheHostsStatusOnUnchanged) {
+  struct {
+    int32_t classic, current, expected;
+    size_t messages;
+  } cases[] = {
+      {-50, 0, 0, 2}, {1, -108, -108, 2}, {-108, -50, -50, 2}, {0, -50, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.classic << " then " << c.current);
+    host.codes.clear();
+    host.classicAnswer = c.classic;
+    host.currentAnswer = c.current;
+    EXPECT_EQ(host.EntryInit(), c.expected);
+    EXPECT_EQ(host.codes.size(), c.messages);
+  }
+}
+#endif
+
 TEST_F(Registration, TheRegisteredHandlerStartsThePlugin) {
   ASSERT_EQ(host.EntryInit(), 0);
   ASSERT_EQ(host.HandlerInit(), 0);
   EXPECT_NE(host.reference, nullptr);
   EXPECT_EQ(host.HandlerCleanup(), 0);
-}
-
-TEST_F(Registration, PassesTheHostsStatusOnUnchanged) {
-  for (int32_t status : {-50, 1, -108}) {
-    SCOPED_TRACE(status);
-    host.callbackStatus = status;
-    EXPECT_EQ(host.EntryInit(), status);
-  }
-  EXPECT_EQ(host.registrations, 3);  // one envelope per "init", no retry
 }
 
 TEST_F(Registration, CleanupAnswersZeroWithOrWithoutInit) {

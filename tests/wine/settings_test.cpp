@@ -103,6 +103,9 @@ TEST_F(Settings, WithoutAFileEverythingIsDefault) {
   EXPECT_EQ(seen.titleFont.lfWeight, FW_BOLD);
   EXPECT_STREQ(seen.textFont.lfFaceName, "Tahoma");
   EXPECT_EQ(seen.textFont.lfWeight, FW_DONTCARE);
+  // Any script: Windows links in the glyphs the face lacks.
+  EXPECT_EQ(seen.titleFont.lfCharSet, DEFAULT_CHARSET);
+  EXPECT_EQ(seen.textFont.lfCharSet, DEFAULT_CHARSET);
   EXPECT_EQ(seen.textColour, RGB(255, 255, 255));
   EXPECT_EQ(seen.titleBox.right - seen.titleBox.left, 0) << "the text boxes are empty";
   EXPECT_TRUE(IsWindowVisible(popup)) << "StayVisible is on";

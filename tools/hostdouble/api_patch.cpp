@@ -4,9 +4,70 @@
 
 namespace hostdouble {
 
+namespace {
+
+#if defined(_WIN64)
+// A relative jump reaches 2 GB either way, and x64 system DLLs can lie farther from the test
+// program: the jump goes to a stub near the target that jumps on to the replacement through
+// an absolute address. Stubs are handed out from pages near each target, never freed.
+const void* NearStub(const uint8_t* target, const void* replacement) {
+  struct Stub {
+    uint8_t code[16];
+  };
+  constexpr size_t kPage = 0x10000;
+  constexpr size_t kStubsPerPage = kPage / sizeof(Stub);
+  constexpr intptr_t kReach = 0x70000000;
+  struct Page {
+    Stub* stubs;
+    size_t used;
+  };
+  static Page pages[16];
+  Page* page = nullptr;
+  for (Page& p : pages) {
+    intptr_t distance = reinterpret_cast<intptr_t>(p.stubs) - reinterpret_cast<intptr_t>(target);
+    if (p.stubs && p.used < kStubsPerPage && distance < kReach && distance > -kReach) {
+      page = &p;
+      break;
+    }
+  }
+  if (!page) {
+    for (Page& p : pages)
+      if (!p.stubs) {
+        page = &p;
+        break;
+      }
+    if (!page) return nullptr;
+    uintptr_t base = reinterpret_cast<uintptr_t>(target) & ~uintptr_t(kPage - 1);
+    for (uintptr_t step = kPage; step < uintptr_t(kReach) && !page->stubs; step += kPage) {
+      for (uintptr_t candidate : {base - step, base + step}) {
+        page->stubs = static_cast<Stub*>(VirtualAlloc(reinterpret_cast<void*>(candidate), kPage,
+                                                      MEM_RESERVE | MEM_COMMIT,
+                                                      PAGE_EXECUTE_READWRITE));
+        if (page->stubs) break;
+      }
+    }
+    if (!page->stubs) return nullptr;
+    page->used = 0;
+  }
+  Stub& stub = page->stubs[page->used++];
+  // jmp [rip+0], then the address.
+  const uint8_t jump[6] = {0xFF, 0x25, 0, 0, 0, 0};
+  memcpy(stub.code, jump, sizeof jump);
+  memcpy(stub.code + sizeof jump, &replacement, sizeof replacement);
+  FlushInstructionCache(GetCurrentProcess(), &stub, sizeof stub);
+  return &stub;
+}
+#endif
+
+}  // namespace
+
 bool CodePatch::Install(void* target, const void* replacement) {
   Remove();
   if (!target) return false;
+#if defined(_WIN64)
+  replacement = NearStub(static_cast<const uint8_t*>(target), replacement);
+  if (!replacement) return false;
+#endif
   target_ = static_cast<uint8_t*>(target);
   memcpy(saved_, target_, sizeof saved_);
   jump_[0] = 0xE9;  // jmp rel32, relative to the end of the instruction
@@ -108,13 +169,14 @@ BOOL WINAPI RecordLayering(HWND window, COLORREF key, BYTE alpha, DWORD flags) {
 
 CodePatch drawTextPatch;
 DrawTextRecorder* drawTextRecorder;
-typedef int(WINAPI* DrawTextFn)(HDC, LPCSTR, int, LPRECT, UINT);
+typedef int(WINAPI* DrawTextFn)(HDC, LPCWSTR, int, LPRECT, UINT);
 
-int WINAPI RecordDrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+int WINAPI RecordDrawText(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   if (drawTextRecorder) {
     DrawnText call = {};
     call.window = WindowFromDC(dc);
-    if (text) call.text = count < 0 ? std::string(text) : std::string(text, size_t(count));
+    if (text) call.wide = count < 0 ? std::wstring(text) : std::wstring(text, size_t(count));
+    call.text = Utf8(call.wide);
     if (rect) call.rect = *rect;
     call.format = format;
     call.font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
@@ -122,7 +184,7 @@ int WINAPI RecordDrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT form
     drawTextRecorder->calls.push_back(call);
   }
   drawTextPatch.Suspend();
-  int result = reinterpret_cast<DrawTextFn>(Function("user32", "DrawTextA"))(dc, text, count,
+  int result = reinterpret_cast<DrawTextFn>(Function("user32", "DrawTextW"))(dc, text, count,
                                                                               rect, format);
   drawTextPatch.Resume();
   return result;
@@ -163,7 +225,7 @@ std::vector<int> LayeringRecorder::Alphas(HWND window) const {
 
 DrawTextRecorder::DrawTextRecorder() {
   drawTextRecorder = this;
-  drawTextPatch.Install(Function("user32", "DrawTextA"),
+  drawTextPatch.Install(Function("user32", "DrawTextW"),
                         reinterpret_cast<const void*>(&RecordDrawText));
 }
 
@@ -182,6 +244,23 @@ FreeLibraryRecorder::FreeLibraryRecorder() {
 FreeLibraryRecorder::~FreeLibraryRecorder() {
   freeLibraryPatch.Remove();
   freeLibraryRecorder = nullptr;
+}
+
+std::string Utf8(const std::wstring& text) {
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                  nullptr);
+  std::string utf8(size_t(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], bytes, nullptr,
+                        nullptr);
+  return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+  std::wstring wide(size_t(units > 0 ? units : 0), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &wide[0], units);
+  return wide;
 }
 
 int FreeLibraryRecorder::Count(HMODULE module) const {

@@ -65,11 +65,12 @@ class LayeringRecorder {
   std::vector<int> Alphas(HWND window) const;  // the alphas set on that window, in order
 };
 
-// DrawTextA: the text (as many characters as its count says), the box, the flags, and the
-// font and colour selected into the context at the time.
+// DrawTextW: the text (as many units as its count says, also as UTF-8), the box, the flags,
+// and the font and colour selected into the context at the time.
 struct DrawnText {
   HWND window;
-  std::string text;
+  std::wstring wide;
+  std::string text;  // UTF-8
   RECT rect;
   UINT format;
   HFONT font;
@@ -91,5 +92,9 @@ class FreeLibraryRecorder {
   std::vector<HMODULE> freed;
   int Count(HMODULE module) const;
 };
+
+// UTF-16 and UTF-8, both ways.
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
 
 }  // namespace hostdouble

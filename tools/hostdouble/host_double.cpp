@@ -139,6 +139,50 @@ host::TrackRecord MakeTrack(const std::string& name, const std::string& artist,
   return track;
 }
 
+void SetUtf16Field(host::Utf16Field& field, const std::string& utf8) {
+  memset(&field, 0, sizeof field);
+  int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()),
+                                  reinterpret_cast<wchar_t*>(field.chars), 255);
+  field.length = uint16_t(units > 0 ? units : 0);
+}
+
+host::Utf16TrackRecord MakeUtf16Track(const std::string& name, const std::string& artist,
+                                      const std::string& album) {
+  host::Utf16TrackRecord track = {};
+  track.recordLength = sizeof track;
+  SetUtf16Field(track.name, name);
+  SetUtf16Field(track.artist, artist);
+  SetUtf16Field(track.album, album);
+  return track;
+}
+
+namespace {
+
+void FieldFromText(host::Utf16Field& field, const uint8_t (&text)[host::kTextFieldSize]) {
+  memset(&field, 0, sizeof field);
+  int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(text + 1), text[0],
+                                  reinterpret_cast<wchar_t*>(field.chars), 255);
+  field.length = uint16_t(units > 0 ? units : 0);
+}
+
+}  // namespace
+
+host::Utf16TrackRecord Utf16TrackFrom(const host::TrackRecord& track) {
+  host::Utf16TrackRecord record = {};
+  record.recordLength = sizeof record;
+  FieldFromText(record.name, track.name);
+  FieldFromText(record.artist, track.artist);
+  FieldFromText(record.album, track.album);
+  return record;
+}
+
+host::Utf16StreamRecord Utf16StreamFrom(const host::StreamRecord& stream) {
+  host::Utf16StreamRecord record = {};
+  FieldFromText(record.streamTitle, stream.streamTitle);
+  FieldFromText(record.streamUrl, stream.streamUrl);
+  return record;
+}
+
 bool Host::Load(const std::string& dllPath) {
   Unload();
   module_ = LoadLibraryA(dllPath.c_str());
@@ -153,6 +197,7 @@ void Host::Unload() {
   entry_ = nullptr;
   handler = nullptr;
   reference = nullptr;
+  protocol = Protocol::kNone;
 }
 
 int32_t Host::Callback(void* cookie, uint32_t code, void* envelope) {
@@ -160,9 +205,24 @@ int32_t Host::Callback(void* cookie, uint32_t code, void* envelope) {
   self->registrations++;
   self->lastCode = code;
   self->lastCookie = cookie;
-  memcpy(&self->lastEnvelope, envelope, sizeof self->lastEnvelope);
-  if (code == host::kRegisterVisual) self->handler = self->lastEnvelope.body.handler;
-  return self->callbackStatus;
+  self->codes.push_back(code);
+  int32_t answer = host::kStatusUnimplemented;
+  if (code == host::kRegisterVisual) {
+    memcpy(&self->lastEnvelope, envelope, sizeof self->lastEnvelope);
+    answer = self->classicAnswer;
+    if (answer == host::kStatusOk) {
+      self->handler = self->lastEnvelope.body.handler;
+      self->protocol = Protocol::kClassic;
+    }
+  } else if (code == host::kRegisterCurrent) {
+    memcpy(&self->lastRegistration, envelope, sizeof self->lastRegistration);
+    answer = self->currentAnswer;
+    if (answer == host::kStatusOk) {
+      self->handler = self->lastRegistration.body.handler;
+      self->protocol = Protocol::kCurrent;
+    }
+  }
+  return answer;
 }
 
 int32_t Host::Entry(uint32_t code, void* record) { return entry_(code, record, nullptr); }
@@ -178,6 +238,12 @@ int32_t Host::EntryCleanup() { return Entry(host::kCleanup, nullptr); }
 
 int32_t Host::HandlerInit() {
   host::VisualInitRecord record = {};
+  record.majorVersion = messageMajorVersion;
+  record.minorVersion = messageMinorVersion;
+  if (protocol == Protocol::kCurrent && messageMajorVersion == 0) {
+    record.majorVersion = 10;  // what a current host tells
+    record.minorVersion = 7;
+  }
   record.hostCookie = this;
   record.hostCallback = &Host::Callback;
   int32_t status = handler(host::kInit, &record, nullptr);
@@ -194,13 +260,59 @@ int32_t Host::HandlerCleanup() {
 int32_t Host::Send(uint32_t code, void* record) { return handler(code, record, reference); }
 
 int32_t Host::Play(const host::TrackRecord* track, const host::StreamRecord* stream) {
+  if (protocol == Protocol::kCurrent) {
+    host::Utf16TrackRecord utf16Track = track ? Utf16TrackFrom(*track) : host::Utf16TrackRecord{};
+    host::Utf16StreamRecord utf16Stream =
+        stream ? Utf16StreamFrom(*stream) : host::Utf16StreamRecord{};
+    return CurrentPlay(track ? &utf16Track : nullptr, stream ? &utf16Stream : nullptr);
+  }
+  // Only the two 8-bit pointers, as a host before 10.5 sends them.
   host::PlayRecord record = {track, stream};
   return Send(host::kPlay, &record);
 }
 
 int32_t Host::TrackChange(const host::TrackRecord* track, const host::StreamRecord* stream) {
+  if (protocol == Protocol::kCurrent) {
+    host::Utf16TrackRecord utf16Track = track ? Utf16TrackFrom(*track) : host::Utf16TrackRecord{};
+    host::Utf16StreamRecord utf16Stream =
+        stream ? Utf16StreamFrom(*stream) : host::Utf16StreamRecord{};
+    return CurrentTrackChange(track ? &utf16Track : nullptr, stream ? &utf16Stream : nullptr);
+  }
   host::PlayRecord record = {track, stream};
   return Send(host::kTrackChange, &record);
+}
+
+int32_t Host::ClassicPlay(const host::TrackRecord* track, const host::StreamRecord* stream,
+                          const host::Utf16TrackRecord* utf16Track,
+                          const host::Utf16StreamRecord* utf16Stream) {
+  host::ClassicPlayRecord record = {};
+  record.track = track;
+  record.stream = stream;
+  record.utf16Track = utf16Track;
+  record.utf16Stream = utf16Stream;
+  return Send(host::kPlay, &record);
+}
+
+int32_t Host::ClassicTrackChange(const host::TrackRecord* track,
+                                 const host::StreamRecord* stream,
+                                 const host::Utf16TrackRecord* utf16Track,
+                                 const host::Utf16StreamRecord* utf16Stream) {
+  host::ClassicTrackChangeRecord record = {track, stream, utf16Track, utf16Stream};
+  return Send(host::kTrackChange, &record);
+}
+
+int32_t Host::CurrentPlay(const host::Utf16TrackRecord* track,
+                          const host::Utf16StreamRecord* stream) {
+  host::CurrentPlayRecord record = {};
+  record.track = track;
+  record.stream = stream;
+  return Send(host::kPlayCurrent, &record);
+}
+
+int32_t Host::CurrentTrackChange(const host::Utf16TrackRecord* track,
+                                 const host::Utf16StreamRecord* stream) {
+  host::CurrentTrackChangeRecord record = {track, stream};
+  return Send(host::kTrackChangeCurrent, &record);
 }
 
 bool Host::Start() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host_interface.h"
 
@@ -42,6 +43,17 @@ void SetTextField(uint8_t (&field)[host::kTextFieldSize], const std::string& tex
 host::TrackRecord MakeTrack(const std::string& name, const std::string& artist,
                             const std::string& album);
 
+// UTF-16 fields and records from UTF-8 texts (at most 255 units a field), and from the 8-bit
+// records (their bytes in the ANSI code page).
+void SetUtf16Field(host::Utf16Field& field, const std::string& utf8);
+host::Utf16TrackRecord MakeUtf16Track(const std::string& name, const std::string& artist,
+                                      const std::string& album);
+host::Utf16TrackRecord Utf16TrackFrom(const host::TrackRecord& track);
+host::Utf16StreamRecord Utf16StreamFrom(const host::StreamRecord& stream);
+
+// The protocol a plug-in registered with: the host double speaks it from then on.
+enum class Protocol { kNone, kClassic, kCurrent };
+
 class Host {
  public:
   Host() = default;
@@ -61,18 +73,41 @@ class Host {
   int32_t HandlerInit();  // handler "init"; keeps the reference it writes
   int32_t HandlerCleanup();
   int32_t Send(uint32_t code, void* record = nullptr);  // handler(code, record, reference)
+  // A play and a track change in the protocol of the registration: the classic 8-bit records
+  // as they are, or for the current protocol the same texts as UTF-16 records.
   int32_t Play(const host::TrackRecord* track, const host::StreamRecord* stream = nullptr);
   int32_t TrackChange(const host::TrackRecord* track, const host::StreamRecord* stream = nullptr);
+  // The classic records whole, with their UTF-16 pointers (read from message version 10.5).
+  int32_t ClassicPlay(const host::TrackRecord* track, const host::StreamRecord* stream,
+                      const host::Utf16TrackRecord* utf16Track,
+                      const host::Utf16StreamRecord* utf16Stream);
+  int32_t ClassicTrackChange(const host::TrackRecord* track, const host::StreamRecord* stream,
+                             const host::Utf16TrackRecord* utf16Track,
+                             const host::Utf16StreamRecord* utf16Stream);
+  // The current protocol's "Vply" and "Ctrk".
+  int32_t CurrentPlay(const host::Utf16TrackRecord* track,
+                      const host::Utf16StreamRecord* stream = nullptr);
+  int32_t CurrentTrackChange(const host::Utf16TrackRecord* track,
+                             const host::Utf16StreamRecord* stream = nullptr);
 
   // Entry "init" then handler "init": what iTunes does when it starts with the plug-in.
   bool Start();
 
-  // What the recording callback saw.
+  // What the recording callback saw: every code in order, the last message of each kind.
   int registrations = 0;
   uint32_t lastCode = 0;
   void* lastCookie = nullptr;
+  std::vector<uint32_t> codes;
   host::Envelope lastEnvelope = {};
-  int32_t callbackStatus = host::kStatusOk;  // what the callback answers
+  host::CurrentRegistration lastRegistration = {};
+  Protocol protocol = Protocol::kNone;
+  // What the callback answers to "rvis" and to 'regv'.
+  int32_t classicAnswer = host::kStatusOk;
+  int32_t currentAnswer = host::kStatusOk;
+  // The message version the handler's "init" tells. Left at 0.0: a classic host before 10.5
+  // (the words zero), or 10.7 after a current registration.
+  uint32_t messageMajorVersion = 0;
+  uint32_t messageMinorVersion = 0;
 
   host::VisualHandler handler = nullptr;
   void* reference = nullptr;

@@ -7,101 +7,124 @@
 
 namespace {
 
-// A host field with `length` in its length byte, then `length` letters cycling a..z, then
-// bytes past the counted ones that must never show.
-void MakeField(uint8_t (&field)[host::kTextFieldSize], size_t length) {
-  memset(field, '#', sizeof field);
-  field[0] = uint8_t(length);
-  for (size_t n = 0; n < length; ++n) field[1 + n] = uint8_t('a' + n % 26);
+// A UTF-16 field that counts `length` units, `length` letters cycling a..z, then units past
+// the counted ones that must never show.
+host::Utf16Field MakeField(size_t length) {
+  host::Utf16Field field;
+  for (char16_t& unit : field.chars) unit = u'#';
+  field.length = uint16_t(length);
+  for (size_t n = 0; n < length && n < 255; ++n) field.chars[n] = char16_t(u'a' + n % 26);
+  return field;
 }
 
-std::string Letters(size_t length) {
-  std::string text;
-  for (size_t n = 0; n < length; ++n) text += char('a' + n % 26);
+host::Utf16Field Field(const std::u16string& text) {
+  host::Utf16Field field = {};
+  field.length = uint16_t(text.size());
+  memcpy(field.chars, text.data(), text.size() * sizeof(char16_t));
+  return field;
+}
+
+std::u16string Letters(size_t length) {
+  std::u16string text;
+  for (size_t n = 0; n < length; ++n) text += char16_t(u'a' + n % 26);
   return text;
 }
 
-TEST(LineFromTextField, SpaceThenCountedCharactersCutToTheLine) {
+TEST(LineFromField, SpaceThenCountedUnitsCutToTheLine) {
   struct {
     size_t length;
     size_t shown;
     const char* name;
   } cases[] = {
-      {0, 0, "empty field"},   {1, 1, "one character"}, {12, 12, "normal"},
-      {125, 125, "short of full"}, {126, 126, "a full line"}, {127, 126, "127 characters"},
-      {128, 126, "128 characters"}, {200, 126, "200 characters"}, {255, 126, "255 characters"},
+      {0, 0, "empty field"},         {1, 1, "one unit"},           {12, 12, "normal"},
+      {125, 125, "short of full"},   {126, 126, "a full line"},    {127, 126, "127 units"},
+      {200, 126, "200 units"},       {255, 126, "255 units"},
+      {256, 126, "a count past the field"}, {65535, 126, "the largest count"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    uint8_t field[host::kTextFieldSize];
-    MakeField(field, c.length);
+    host::Utf16Field field = MakeField(c.length);
     struct {
-      char line[kLineSize];
-      char after[16];  // the next line's bytes, which must stay untouched
+      char16_t line[kLineSize];
+      char16_t after[16];  // the next line's units, which must stay untouched
     } lines;
-    memset(&lines, '@', sizeof lines);
-    LineFromTextField(field, lines.line);
-    EXPECT_EQ(std::string(lines.line), " " + Letters(c.shown));
-    for (char byte : lines.after) ASSERT_EQ(byte, '@');
+    for (char16_t& unit : lines.line) unit = u'@';
+    for (char16_t& unit : lines.after) unit = u'@';
+    LineFromField(field, lines.line);
+    EXPECT_EQ(std::u16string(lines.line), u" " + Letters(c.shown));
+    for (char16_t unit : lines.after) ASSERT_EQ(unit, u'@');
   }
 }
 
-TEST(LineFromTextField, KeepsOtherBytesAsTheyAre) {
-  uint8_t field[host::kTextFieldSize] = {3, 'A', '&', 0xE9};
-  char line[kLineSize];
-  LineFromTextField(field, line);
-  EXPECT_STREQ(line, " A&\xE9");
+TEST(LineFromField, NeverSplitsASurrogatePair) {
+  const std::u16string pair = u"\U0001F389";  // one emoji, two units
+  struct {
+    std::u16string text;
+    std::u16string shown;
+    const char* name;
+  } cases[] = {
+      {Letters(125) + pair, Letters(125), "the pair would end past the line: it goes whole"},
+      {Letters(124) + pair + u"x", Letters(124) + pair, "the pair ends the line: it stays"},
+      {Letters(126) + pair, Letters(126), "the cut falls before the pair"},
+      {pair + u" Party", pair + u" Party", "a short line keeps it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char16_t line[kLineSize];
+    LineFromField(Field(c.text), line);
+    EXPECT_EQ(std::u16string(line), u" " + c.shown);
+  }
+}
+
+TEST(LineFromField, KeepsEveryScriptAsItIs) {
+  const std::u16string texts[] = {u"星空のディスタンス", u"Звезда по имени Солнце",
+                                  u"Τα παιδιά του Πειραιά", u"A&B \u00E9"};
+  for (const std::u16string& text : texts) {
+    char16_t line[kLineSize];
+    LineFromField(Field(text), line);
+    EXPECT_EQ(std::u16string(line), u" " + text);
+  }
 }
 
 TEST(SetLine, CutsAFixedTextToTheLine) {
-  char line[kLineSize];
-  SetLine(line, " no track info !");
-  EXPECT_STREQ(line, " no track info !");
-  std::string longText(300, 'x');
+  char16_t line[kLineSize];
+  SetLine(line, u" no track info !");
+  EXPECT_EQ(std::u16string(line), u" no track info !");
+  std::u16string longText(300, u'x');
   SetLine(line, longText.c_str());
-  EXPECT_EQ(strlen(line), kLineSize - 1);
+  EXPECT_EQ(std::u16string(line).size(), kLineSize - 1);
 }
 
 struct Lines {
-  std::string title, artist, album;
+  std::u16string title, artist, album;
 };
 
-Lines Fill(const host::TrackRecord* track, const host::StreamRecord* stream, bool play) {
+Lines Fill(const TrackTexts* track, const StreamTexts* stream, bool play) {
   DisplayLines lines;
-  for (auto& line : lines) SetLine(line, "old");
+  for (auto& line : lines) SetLine(line, u"old");
   FillLines(track, stream, play, lines);
   return {lines[kTitleLine], lines[kArtistLine], lines[kAlbumLine]};
 }
 
-void SetField(uint8_t (&field)[host::kTextFieldSize], const std::string& text) {
-  memset(field, 0, sizeof field);
-  field[0] = uint8_t(text.size());
-  memcpy(field + 1, text.data(), text.size());
-}
-
 TEST(FillLines, ForEachMixOfRecords) {
-  host::TrackRecord track = {};
-  SetField(track.name, "Song");
-  SetField(track.artist, "Singer");
-  SetField(track.album, "");
-  host::StreamRecord stream = {};
-  SetField(stream.streamTitle, "Radio One");
-  SetField(stream.streamUrl, "http://radio.example/live");
+  TrackTexts track = {Field(u"Song"), Field(u"Singer"), Field(u"")};
+  StreamTexts stream = {Field(u"Radio One"), Field(u"http://radio.example/live")};
   struct {
-    const host::TrackRecord* track;
-    const host::StreamRecord* stream;
+    const TrackTexts* track;
+    const StreamTexts* stream;
     bool play;
     Lines expected;
     const char* name;
   } cases[] = {
-      {&track, nullptr, true, {" Song", " Singer", " "}, "track on play, empty album"},
-      {&track, nullptr, false, {" Song", " Singer", " "}, "track on track change"},
-      {&track, &stream, true, {" Song", " Singer", " "}, "the track wins over the stream"},
-      {nullptr, &stream, true, {" Radio One", " ", " http://radio.example/live"}, "stream on play"},
-      {nullptr, &stream, false, {" Radio One", " ", " http://radio.example/live"},
+      {&track, nullptr, true, {u" Song", u" Singer", u" "}, "track on play, empty album"},
+      {&track, nullptr, false, {u" Song", u" Singer", u" "}, "track on track change"},
+      {&track, &stream, true, {u" Song", u" Singer", u" "}, "the track wins over the stream"},
+      {nullptr, &stream, true, {u" Radio One", u" ", u" http://radio.example/live"},
+       "stream on play"},
+      {nullptr, &stream, false, {u" Radio One", u" ", u" http://radio.example/live"},
        "stream on track change"},
-      {nullptr, nullptr, true, {" no track/stream info !", " ", " "}, "neither on play"},
-      {nullptr, nullptr, false, {" no track info !", " ", " "}, "neither on track change"},
+      {nullptr, nullptr, true, {u" no track/stream info !", u" ", u" "}, "neither on play"},
+      {nullptr, nullptr, false, {u" no track info !", u" ", u" "}, "neither on track change"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,14 +136,60 @@ TEST(FillLines, ForEachMixOfRecords) {
 }
 
 TEST(FillLines, ALongNameLeavesTheOtherLinesWhole) {
-  host::TrackRecord track = {};
-  SetField(track.name, std::string(255, 'n'));
-  SetField(track.artist, "Singer");
-  SetField(track.album, "Album");
+  TrackTexts track = {MakeField(255), Field(u"Singer"), Field(u"Album")};
   Lines lines = Fill(&track, nullptr, true);
-  EXPECT_EQ(lines.title, " " + std::string(126, 'n'));
-  EXPECT_EQ(lines.artist, " Singer");
-  EXPECT_EQ(lines.album, " Album");
+  EXPECT_EQ(lines.title, u" " + Letters(126));
+  EXPECT_EQ(lines.artist, u" Singer");
+  EXPECT_EQ(lines.album, u" Album");
+}
+
+TEST(TrackTextsFrom, TakesTheCountedUnitsOfNameArtistAndAlbum) {
+  host::Utf16TrackRecord record;
+  memset(&record, 0xAB, sizeof record);  // what a host leaves in the unused units
+  record.recordLength = sizeof record;
+  record.name = Field(u"Name");
+  record.fileName = Field(u"C:\\Music\\file.m4a");
+  record.artist = Field(u"Artist");
+  record.album = MakeField(300);  // a count past the field
+  TrackTexts texts = TrackTextsFrom(record);
+  EXPECT_EQ(std::u16string(texts.name.chars, texts.name.length), u"Name");
+  EXPECT_EQ(std::u16string(texts.artist.chars, texts.artist.length), u"Artist");
+  EXPECT_EQ(texts.album.length, 255);
+  EXPECT_EQ(std::u16string(texts.album.chars, texts.album.length), Letters(255));
+}
+
+TEST(StreamTextsFrom, TakesTitleAndAddress) {
+  host::Utf16StreamRecord record = {};
+  record.streamTitle = Field(u"Радио");
+  record.streamUrl = Field(u"http://radio.example/");
+  record.streamMessage = Field(u"not shown");
+  StreamTexts texts = StreamTextsFrom(record);
+  EXPECT_EQ(std::u16string(texts.title.chars, texts.title.length), u"Радио");
+  EXPECT_EQ(std::u16string(texts.url.chars, texts.url.length), u"http://radio.example/");
+}
+
+TEST(HostSendsUtf16Records, FromMessageVersion10Point5On) {
+  struct {
+    uint32_t major, minor;
+    bool expected;
+  } cases[] = {{0, 0, false}, {9, 9, false}, {10, 4, false}, {10, 5, true},
+               {10, 7, true}, {11, 0, true}, {12, 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
+    EXPECT_EQ(HostSendsUtf16Records(c.major, c.minor), c.expected);
+  }
+}
+
+TEST(Utf16TrackIsWhole, OnlyWhenItsLengthReachesPastTheAlbum) {
+  host::Utf16TrackRecord record = {};
+  for (uint32_t length : {0u, 8u, 1544u, 2055u}) {
+    record.recordLength = length;
+    EXPECT_FALSE(Utf16TrackIsWhole(record)) << length;
+  }
+  for (uint32_t length : {2056u, 2116u, 0xFFFFFFFFu}) {
+    record.recordLength = length;
+    EXPECT_TRUE(Utf16TrackIsWhole(record)) << length;
+  }
 }
 
 }  // namespace
