@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -719,6 +720,31 @@ TEST_F(CoverPipeline, FileRowReadersRefuseAsTheDecodersDo) {
     const imaging::CoverOutcome outcome = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
     EXPECT_EQ(outcome.result, CoverResult::Undecodable);
     EXPECT_EQ(outcome.reason, c.streamed);
+  }
+}
+
+// A file over the cap is not converted, on the streaming path, the chain or from bytes,
+// even when it starts as a picture that streams; one at the cap is.
+TEST_F(CoverPipeline, FileOverTheCapIsRefusedOnEveryPath) {
+  imaging_test::BmpSpec layout;
+  layout.width = 80;
+  layout.height = 80;
+  layout.pixels = StoredRows(fixture::PhotoSamples(80, 80, 3, 6), 80, 80, 24);
+  std::vector<uint8_t> bytes = imaging_test::BuildBmp(layout);
+  for (size_t size : {imaging::kMaxPictureFileSize, imaging::kMaxPictureFileSize + 1}) {
+    const bool over = size > imaging::kMaxPictureFileSize;
+    SCOPED_TRACE(over ? "one byte over the cap" : "at the cap");
+    bytes.resize(size);  // zeros after the picture
+    WriteSource(bytes);
+    DecodeStatus status = DecodeStatus::kOk;
+    EXPECT_EQ(StreamedFromFile(&status).empty(), over);
+    EXPECT_EQ(status, over ? DecodeStatus::kUnreadable : DecodeStatus::kOk);
+    const imaging::CoverOutcome outcome = imaging::ConvertCover(source_.c_str(), bitmap_.c_str());
+    EXPECT_EQ(outcome.result, over ? CoverResult::Unreadable : CoverResult::Written);
+    Image cover;
+    EXPECT_EQ(imaging::ConvertCoverBytes(bytes.data(), bytes.size(), cover),
+              over ? DecodeStatus::kUnreadable : DecodeStatus::kOk);
+    EXPECT_EQ(cover.IsValid(), !over);
   }
 }
 
