@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "png_decode.h"
 #include "row_sink.h"
 
 namespace imaging {
