@@ -27,7 +27,8 @@ struct PngSource {
   const uint8_t* data;
   size_t size;
   size_t pos;
-  bool cutShort;
+  ChunkWatch chunks;
+  DecodeStatus failure;  // set by our own checks before they stop libpng
 };
 
 // Everything the decode builds, kept outside the frame that libpng may long-jump into.
@@ -44,8 +45,9 @@ struct PngJob {
 
 void ReadFromBuffer(png_structp png, png_bytep out, size_t length) {
   PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source->size - source->pos < length) {
-    source->cutShort = true;
+  if (source->size - source->pos < length ||
+      !ChunksFit(source->chunks, source->data + source->pos, length, source->size)) {
+    source->failure = DecodeStatus::kTruncated;
     png_error(png, "file cut short");
   }
   std::memcpy(out, source->data + source->pos, length);
@@ -232,7 +234,7 @@ DecodeStatus Prepare(png_structp png, png_infop info, PngJob& job, int& passes) 
 }
 
 DecodeStatus ReadPng(png_structp png, png_infop info, PngJob& job) {
-  if (setjmp(png_jmpbuf(png))) return PngFailure(job.source.cutShort, job.headerRead);
+  if (setjmp(png_jmpbuf(png))) return PngFailure(job.source.failure, job.headerRead);
   int passes = 1;
   const DecodeStatus prepared = Prepare(png, info, job, passes);
   if (prepared != DecodeStatus::kOk) return prepared;
@@ -265,7 +267,7 @@ DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& out) {
     return DecodeStatus::kOutOfMemory;
   }
   PngJob job;
-  job.source = PngSource{data, size, 0, false};
+  job.source = PngSource{data, size, 0, ChunkWatch{0}, DecodeStatus::kOk};
   png_set_read_fn(png, &job.source, ReadFromBuffer);
   SetPngLimits(png);
   const DecodeStatus status = ReadPng(png, info, job);

@@ -20,7 +20,8 @@ struct PngRowJob {
   uint64_t bytesRead = 0;
   std::vector<uint8_t> row;  // as libpng writes it
   bool withAlpha = false;
-  bool cutShort = false;
+  ChunkWatch chunks = ChunkWatch{8};  // the signature is read before libpng starts
+  DecodeStatus failure = DecodeStatus::kOk;  // set by our own checks before they stop libpng
   bool headerRead = false;
 };
 
@@ -29,8 +30,13 @@ void ReadFromFile(png_structp png, png_bytep out, size_t length) {
   const size_t got = std::fread(out, 1, length, job->file);
   job->bytesRead += got;
   if (got != length) {
-    job->cutShort = true;
+    job->failure = DecodeStatus::kTruncated;
     png_error(png, "file cut short");
+  }
+  // A chunk longer than any file we take: the file is not read on to find its end.
+  if (!ChunksFit(job->chunks, out, length, kMaxPictureFileSize)) {
+    job->failure = DecodeStatus::kTooLarge;
+    png_error(png, "chunk past the file cap");
   }
 }
 
@@ -38,7 +44,7 @@ void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
 DecodeStatus ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& sink) {
-  if (setjmp(png_jmpbuf(png))) return PngFailure(job.cutShort, job.headerRead);
+  if (setjmp(png_jmpbuf(png))) return PngFailure(job.failure, job.headerRead);
   png_read_info(png, info);
   job.headerRead = true;
   png_uint_32 width = 0, height = 0;
