@@ -6,6 +6,8 @@
 #include "settings.h"
 
 BridgeEntryPoints bridgeEntryPoints;
+int32_t bridgeCallDepth;
+int32_t cleanupDeferred;
 
 void BindBridge() {
   BridgeEntryPoints& b = bridgeEntryPoints;

@@ -11,4 +11,3 @@ extern char16_t DisplayTexts[3][kLineSize];  // 0 title, 1 artist, 2 album (UTF-
 extern int32_t popupPlaying;             // 1 while the player plays: the pause look shows
 extern HBITMAP coverBitmap;              // the current cover, null without one
 
-void RefreshCover();

@@ -1,4 +1,5 @@
-// The opacity of each step of the popup's fades.
+// The opacity of each step of the popup's fades, and where a fade goes next. The fades run on
+// the popup's own timer, one step per tick, so the host's thread is never held for one.
 #pragma once
 #include <cstdint>
 
@@ -16,3 +17,21 @@ void ForEachFadeStep(int32_t alphaBlendValue, int32_t steps, bool fadeIn, Step s
   for (int32_t n = 1; n <= steps; ++n)
     step(FadeAlpha(alphaBlendValue, fadeIn ? n : steps + 1 - n, steps));
 }
+
+// A fade as it stands: which way it goes (kFadeNone once it has ended or before any) and the
+// step whose alpha the popup has. Walking a fade from BeginFade through NextFadeStep sets the
+// alphas of ForEachFadeStep in the same order, one a tick.
+enum FadeDirection { kFadeNone, kFadeIn, kFadeOut };
+struct FadeState {
+  FadeDirection direction;
+  int32_t step;  // 1 .. steps while a fade runs
+};
+
+// The state a fade starts in; its step's alpha is set at once unless `now` was already
+// running that way at that step. A fade in the other direction is taken over from the step it
+// has reached, so the popup never jumps; one already going this way goes on. No steps: none.
+FadeState BeginFade(FadeState now, FadeDirection direction, int32_t steps);
+
+// One tick later: the next step, or kFadeNone when the last step has had its tick (a fade-out
+// then ends the show).
+FadeState NextFadeStep(FadeState now, int32_t steps);

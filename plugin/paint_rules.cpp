@@ -30,3 +30,39 @@ uint32_t PlainBackgroundColor(uint32_t colorKey) {
   const uint32_t other = 0x00202024;  // RGB(36, 32, 32)
   return colorKey == dark ? other : dark;
 }
+
+namespace {
+
+void Add(PopupPaintPlan& plan, PaintStepKind kind, const PaintRect& target, int32_t sourceX = 0,
+         int32_t sourceY = 0, int32_t line = 0, uint32_t color = 0) {
+  plan.steps[plan.count++] = PaintStep{kind, target, sourceX, sourceY, line, color};
+}
+
+void AddLook(PopupPaintPlan& plan, const PaintRect& sprite, const PaintRect& button) {
+  Add(plan, kPaintLook, button, sprite.left, sprite.top);
+}
+
+}  // namespace
+
+PopupPaintPlan PlanPopupPaint(const PopupFrame& frame) {
+  PopupPaintPlan plan = {};
+  const PaintRect whole = {0, 0, frame.width, frame.height};
+  if (frame.hasSkin)
+    Add(plan, kPaintSkin, whole);
+  else
+    Add(plan, kPaintPlain, whole, 0, 0, 0, PlainBackgroundColor(frame.colorKey));
+  if (frame.hasSkin && frame.askedState) {
+    PopupLooks looks = LooksForState(frame.state, frame.playing);
+    if (looks.pause) AddLook(plan, frame.pauseSprite, frame.playPauseBtn);
+    if (looks.shuffleOn) AddLook(plan, frame.randomOnSprite, frame.randomBtn);
+    if (looks.repeat == kRepeatLookAll)
+      AddLook(plan, frame.repeatAllSprite, frame.repeatBtn);
+    else if (looks.repeat == kRepeatLookOne)
+      AddLook(plan, frame.repeatOneSprite, frame.repeatBtn);
+  }
+  if (frame.hasCover) Add(plan, kPaintCover, frame.artwork);
+  const PaintRect* boxes[] = {&frame.title, &frame.artist, &frame.album};
+  for (int32_t line = 0; line < 3; ++line)
+    Add(plan, kPaintLine, *boxes[line], 0, 0, line, frame.fontColor);
+  return plan;
+}

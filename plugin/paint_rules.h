@@ -46,3 +46,49 @@ void PressPoint(uint32_t lParam, int32_t* x, int32_t* y);
 // What stands in the skin's place when there is no skin bitmap: a dark grey that keeps white
 // lines readable, never the colour key (which would make the popup see-through).
 uint32_t PlainBackgroundColor(uint32_t colorKey);
+
+// Everything the popup's picture depends on, taken once per paint by the Win32 code: the
+// layout, colours, lines, the looks the player's state asks for, and what is there to draw.
+struct PopupFrame {
+  int32_t width;
+  int32_t height;
+  bool hasSkin;
+  bool hasCover;
+  bool askedState;  // the popup is ready, so the player was asked for its state
+  int32_t state;    // the player's state word, when asked
+  bool playing;
+  uint32_t colorKey;
+  uint32_t fontColor;
+  PaintRect title, artist, album, artwork;
+  PaintRect playPauseBtn, randomBtn, repeatBtn;
+  // The sprites' top-left corners in the skin bitmap.
+  PaintRect pauseSprite, randomOnSprite, repeatAllSprite, repeatOneSprite;
+};
+
+// One step of the paint, in order.
+enum PaintStepKind {
+  kPaintSkin,   // the skin's top-left corner over `target` (the whole popup)
+  kPaintPlain,  // `color` over `target`: no skin
+  kPaintLook,   // the skin at (sourceX, sourceY) over `target`, at the target's size
+  kPaintCover,  // the cover's top-left corner over `target`, unscaled
+  kPaintLine,   // line `line` in `target`, bold for the title, in `color`
+};
+
+struct PaintStep {
+  PaintStepKind kind;
+  PaintRect target;
+  int32_t sourceX;
+  int32_t sourceY;
+  int32_t line;
+  uint32_t color;
+};
+
+constexpr int kMaxPaintSteps = 8;  // background, three looks, cover, three lines
+struct PopupPaintPlan {
+  PaintStep steps[kMaxPaintSteps];
+  int count;
+};
+
+// The background (the skin, or the plain colour without one), the pause, shuffle and repeat
+// looks the state asks for (only with a skin), the cover, then title, artist and album.
+PopupPaintPlan PlanPopupPaint(const PopupFrame& frame);

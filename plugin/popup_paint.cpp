@@ -1,12 +1,13 @@
 // The popup's paint and its five buttons. The skin bitmap holds the background at its
 // top-left corner with every button in its resting look; the pause, shuffle-on and repeat
-// looks are pieces of the same bitmap, as large as their buttons, copied over them.
+// looks are pieces of the same bitmap, as large as their buttons, copied over them. A paint
+// takes one PopupFrame of everything it depends on, has the pure rules plan it, and carries
+// the plan out.
 #include "popup_paint.h"
-
-#include <cstring>
 
 #include "bridge_binding.h"
 #include "display_texts.h"
+#include "gdi_scope.h"
 #include "paint_rules.h"
 #include "popup_window.h"
 #include "settings.h"
@@ -22,73 +23,97 @@ PaintRect ToPaintRect(const RECT& rect) {
                    int32_t(rect.bottom)};
 }
 
-// Copies a look from the skin (selected into `skin`) at the sprite's top-left corner onto
-// its button, at the button's size.
-void CopyLook(HDC target, HDC skin, const RECT& sprite, const RECT& button) {
-  BitBlt(target, button.left, button.top, button.right - button.left, button.bottom - button.top,
-         skin, sprite.left, sprite.top, SRCCOPY);
+// The frame of this paint. The player is asked for its state only once the popup is ready
+// (not for its initial show), under the bridge-call guard; false when a "clr " came in
+// during that call and the popup is gone.
+bool TakePopupFrame(PopupFrame& frame) {
+  const PopupSettings& s = popupSettings;
+  const SkinLayout& k = skinLayout;
+  frame = PopupFrame{};
+  frame.width = s.popupWidth;
+  frame.height = s.popupHeight;
+  frame.colorKey = s.transparentColor;
+  frame.fontColor = s.fontColor;
+  frame.playing = popupPlaying != 0;
+  frame.title = ToPaintRect(k.Title);
+  frame.artist = ToPaintRect(k.Artist);
+  frame.album = ToPaintRect(k.Album);
+  frame.artwork = ToPaintRect(k.Artwork);
+  frame.playPauseBtn = ToPaintRect(k.PlayPauseBtn);
+  frame.randomBtn = ToPaintRect(k.RandomBtn);
+  frame.repeatBtn = ToPaintRect(k.RepeatBtn);
+  frame.pauseSprite = ToPaintRect(k.PlayPausePause);
+  frame.randomOnSprite = ToPaintRect(k.RandomOn);
+  frame.repeatAllSprite = ToPaintRect(k.RepeatAll);
+  frame.repeatOneSprite = ToPaintRect(k.RepeatOne);
+  if (popupReady == 1) {
+    frame.askedState = true;
+    if (bridgeEntryPoints.GetState &&
+        GuardedBridgeCall([&] { frame.state = bridgeEntryPoints.GetState(); }))
+      return false;
+  }
+  frame.hasSkin = skinBitmap != nullptr;
+  frame.hasCover = coverBitmap != nullptr;
+  return true;
 }
 
-void FillPlainBackground(HDC target) {
-  RECT area = {0, 0, popupSettings.popupWidth, popupSettings.popupHeight};
-  HBRUSH brush = CreateSolidBrush(PlainBackgroundColor(popupSettings.transparentColor));
-  FillRect(target, &area, brush);
-  DeleteObject(brush);
+void Blit(HDC target, HDC source, const PaintRect& box, int32_t sourceX, int32_t sourceY) {
+  BitBlt(target, box.left, box.top, box.right - box.left, box.bottom - box.top, source, sourceX,
+         sourceY, SRCCOPY);
 }
 
-void DrawLine(HDC target, const char16_t* line, const RECT& box) {
-  RECT rect = box;  // DrawTextW takes a writable rectangle
+void DrawLine(HDC target, const char16_t* line, const PaintRect& box) {
+  RECT rect = {box.left, box.top, box.right, box.bottom};  // DrawTextW writes to it
   int length = 0;
   while (length < int(kLineSize) && line[length]) ++length;
   DrawTextW(target, reinterpret_cast<const wchar_t*>(line), length, &rect, kLineFormat);
 }
 
+void CarryOut(HDC dc, const PopupPaintPlan& plan) {
+  ScopedMemoryDC memory(dc);
+  bool textReady = false;
+  for (int n = 0; n < plan.count; ++n) {
+    const PaintStep& step = plan.steps[n];
+    switch (step.kind) {
+      case kPaintSkin:
+      case kPaintLook: {
+        ScopedSelect skin(memory.get(), skinBitmap);
+        Blit(dc, memory.get(), step.target, step.sourceX, step.sourceY);
+        break;
+      }
+      case kPaintPlain: {
+        RECT area = {step.target.left, step.target.top, step.target.right, step.target.bottom};
+        ScopedBrush brush(step.color);
+        FillRect(dc, &area, brush.get());
+        break;
+      }
+      case kPaintCover: {
+        ScopedSelect cover(memory.get(), coverBitmap);
+        Blit(dc, memory.get(), step.target, 0, 0);
+        break;
+      }
+      case kPaintLine:
+        if (!textReady) {
+          SetBkMode(dc, TRANSPARENT);
+          SetTextColor(dc, step.color);
+          textReady = true;
+        }
+        SelectObject(dc, step.line == kTitleLine ? titleFont : textFont);
+        DrawLine(dc, DisplayTexts[step.line], step.target);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 void PaintPopup(HWND window) {
+  PopupFrame frame;
+  if (!TakePopupFrame(frame)) return;  // retired meanwhile: nothing left to paint
+  PopupPaintPlan plan = PlanPopupPaint(frame);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ kept = nullptr;
-  if (skinBitmap) {
-    kept = SelectObject(memory, skinBitmap);
-    BitBlt(dc, 0, 0, popupSettings.popupWidth, popupSettings.popupHeight, memory, 0, 0, SRCCOPY);
-  } else {
-    FillPlainBackground(dc);
-  }
-
-  // Before the popup is ready (its initial show) the player is not asked.
-  if (popupReady == 1) {
-    int32_t state = bridgeEntryPoints.GetState ? bridgeEntryPoints.GetState() : 0;
-    PopupLooks looks = LooksForState(state, popupPlaying != 0);
-    if (skinBitmap) {
-      if (looks.pause) CopyLook(dc, memory, skinLayout.PlayPausePause, skinLayout.PlayPauseBtn);
-      if (looks.shuffleOn) CopyLook(dc, memory, skinLayout.RandomOn, skinLayout.RandomBtn);
-      if (looks.repeat == kRepeatLookAll)
-        CopyLook(dc, memory, skinLayout.RepeatAll, skinLayout.RepeatBtn);
-      else if (looks.repeat == kRepeatLookOne)
-        CopyLook(dc, memory, skinLayout.RepeatOne, skinLayout.RepeatBtn);
-    }
-  }
-  if (skinBitmap) SelectObject(memory, kept);
-
-  // The cover is copied unscaled at the box's size; the bridge always makes it 75 x 75.
-  if (coverBitmap) {
-    HGDIOBJ before = SelectObject(memory, coverBitmap);
-    const RECT& box = skinLayout.Artwork;
-    BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory, 0, 0,
-           SRCCOPY);
-    SelectObject(memory, before);
-  }
-  DeleteDC(memory);
-
-  SetBkMode(dc, TRANSPARENT);
-  SelectObject(dc, titleFont);
-  SetTextColor(dc, popupSettings.fontColor);
-  DrawLine(dc, DisplayTexts[0], skinLayout.Title);
-  SelectObject(dc, textFont);
-  DrawLine(dc, DisplayTexts[1], skinLayout.Artist);
-  DrawLine(dc, DisplayTexts[2], skinLayout.Album);
+  CarryOut(dc, plan);
   EndPaint(window, &paint);
 }
 
@@ -106,8 +131,10 @@ void ClickPopup(HWND window, LPARAM lParam) {
   };
   PopupButton hit = HitButton(buttons, x, y);
   if (hit != kNoButton) {
-    if (actions[hit]) actions[hit]();
+    // Set first: the player may answer the control with a play while it runs, whose show
+    // is the one to skip the fade.
     clickSkipCount = 1;
+    if (actions[hit] && GuardedBridgeCall(actions[hit])) return;  // retired meanwhile
   }
   // A repaint at once shows the shuffle and repeat state the player now reports; it also
   // runs for a press beside the buttons while an earlier press is still pending.

@@ -1,10 +1,13 @@
 // The popup: a borderless, layered, top-most window near a corner of the screen that shows
 // the skin, the three lines, the cover and five buttons. It is created once per "init",
 // brought up on every play and track change with a fade-in, and on its one-shot timer fades
-// out and either hides or sinks behind every other window. At "clr " it is retired whole,
-// so nothing of ours is left for the host's message loop to reach once the DLL is unloaded.
+// out and either hides or sinks behind every other window. The fades run on a second timer,
+// one step a tick, so the host's thread returns at once and its message loop drives them.
+// At "clr " it is retired whole, so nothing of ours is left for the host's message loop to
+// reach once the DLL is unloaded.
 #include "popup_window.h"
 
+#include "cover_refresh.h"
 #include "display_texts.h"
 #include "fade_rules.h"
 #include "popup_paint.h"
@@ -24,7 +27,8 @@ namespace {
 
 constexpr char kClassName[] = "LyrafenClass";
 constexpr UINT_PTR kPopupTimer = 1;
-constexpr DWORD kFadeStepMs = 15;
+constexpr UINT_PTR kFadeTimer = 2;
+constexpr UINT kFadeStepMs = 15;
 // Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
 constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
 constexpr UINT kLoadFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
@@ -44,13 +48,52 @@ void CreateFonts() {
   textFont = CreatePopupFont(FW_DONTCARE);
 }
 
-void Fade(bool fadeIn) {
-  ForEachFadeStep(popupSettings.alphaBlendValue, popupSettings.animationSteps, fadeIn,
-                  [](int32_t alpha) {
-                    SetPopupAlpha(alpha);
-                    UpdateWindow(PopupWindow);
-                    Sleep(kFadeStepMs);
-                  });
+FadeState fade;  // the fade running on kFadeTimer, if any
+
+void SetFadeStep(int32_t step) {
+  SetPopupAlpha(FadeAlpha(popupSettings.alphaBlendValue, step, popupSettings.animationSteps));
+  UpdateWindow(PopupWindow);
+}
+
+void StopFade() {
+  if (PopupWindow) KillTimer(PopupWindow, kFadeTimer);
+  fade.direction = kFadeNone;
+}
+
+// How a show ends: hidden or sunk to the bottom, at the full alpha for the next show.
+void EndShow() {
+  if (popupSettings.stayVisible)
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  else
+    ShowWindow(PopupWindow, SW_HIDE);
+  if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
+  UpdateWindow(PopupWindow);
+}
+
+// Starts (or takes over) a fade; its first step is set at once, the rest on the timer.
+void Fade(FadeDirection direction) {
+  FadeState next = BeginFade(fade, direction, popupSettings.animationSteps);
+  if (next.direction == kFadeNone) {  // no steps: a fade-out ends the show at once
+    StopFade();
+    if (direction == kFadeOut) EndShow();
+    return;
+  }
+  bool moved = next.direction != fade.direction || next.step != fade.step;
+  fade = next;
+  if (moved) SetFadeStep(fade.step);
+  SetTimer(PopupWindow, kFadeTimer, kFadeStepMs, nullptr);
+}
+
+void FadeTick() {
+  FadeState next = NextFadeStep(fade, popupSettings.animationSteps);
+  if (next.direction != kFadeNone) {
+    fade = next;
+    SetFadeStep(fade.step);
+    return;
+  }
+  bool wasFadingOut = fade.direction == kFadeOut;
+  StopFade();
+  if (wasFadingOut) EndShow();
 }
 
 template <class Handle>
@@ -118,9 +161,14 @@ void ShowPopupForTrack() {
     ShowWindow(PopupWindow, SW_SHOWNA);
   InvalidateRect(PopupWindow, nullptr, TRUE);
   if (layeringFn && clickSkipCount == 0) {
-    Fade(true);
+    Fade(kFadeIn);
   } else {
-    // After a press the show happens at once, at the alpha the popup last had.
+    // After a press the show happens at once, at the alpha the popup last had; a fade-out
+    // still running would hide it again.
+    if (fade.direction == kFadeOut) {
+      StopFade();
+      if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
+    }
     UpdateWindow(PopupWindow);
     if (clickSkipCount > 0) --clickSkipCount;
   }
@@ -128,21 +176,20 @@ void ShowPopupForTrack() {
 
 void HidePopup() {
   if (!PopupWindow) return;
-  if (layeringFn && clickSkipCount == 0)
-    Fade(false);
-  else if (clickSkipCount > 0)
-    --clickSkipCount;
-  if (popupSettings.stayVisible)
-    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
-  else
-    ShowWindow(PopupWindow, SW_HIDE);
-  if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
-  UpdateWindow(PopupWindow);
+  // One-shot: a long fade-out must not be hidden again by the next period.
   KillTimer(PopupWindow, kPopupTimer);
+  if (layeringFn && clickSkipCount == 0) {
+    Fade(kFadeOut);
+    return;
+  }
+  if (clickSkipCount > 0) --clickSkipCount;
+  StopFade();
+  EndShow();
 }
 
 void RetirePopup() {
   if (PopupWindow) {
+    StopFade();  // at once: nothing of a fade is left for the host's loop
     KillTimer(PopupWindow, kPopupTimer);
     DestroyWindow(PopupWindow);
     PopupWindow = nullptr;
@@ -168,7 +215,13 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       PaintPopup(window);
       return 0;
     case WM_TIMER:
-      HidePopup();  // whatever the timer's identifier
+      if (wParam == kFadeTimer)
+        FadeTick();
+      else
+        HidePopup();  // the display timer, whatever else its identifier
+      return 0;
+    case kCoverReadyMessage:
+      TakeConvertedCover(wParam);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

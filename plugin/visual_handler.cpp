@@ -9,7 +9,7 @@
 
 #include "bridge_binding.h"
 #include "classic_records.h"
-#include "cover_paths.h"
+#include "cover_refresh.h"
 #include "current_records.h"
 #include "display_texts.h"
 #include "handler_core.h"
@@ -37,6 +37,7 @@ int32_t StartUp(host::VisualInitRecord* record) {
   SetLine(DisplayTexts[kTitleLine], u" Lyrafen plug-in");
   SetLine(DisplayTexts[kArtistLine], u" " LYRAFEN_WEB_ADDRESS);
   SetLine(DisplayTexts[kAlbumLine], u" " LYRAFEN_AUTHOR_CREDIT);
+  FinishCoverWork();  // a conversion left by an earlier "init" without "clr "
   LoadSettings();
   RegisterPopupClass();
   BindBridge();
@@ -45,12 +46,16 @@ int32_t StartUp(host::VisualInitRecord* record) {
   return host::kStatusOk;
 }
 
-// The popup is retired too: its window procedure lives in this DLL, which the host may
-// unload next, and a timer or paint reaching it then would crash the host.
+// A "clr " that comes while the popup is inside a bridge call (whose COM wait let the host's
+// message in) is carried out when that call returns: the bridge is still running and the
+// paint may hold the skin bitmap.
 int32_t CleanUp(VisualInstance* instance) {
   if (instance) HeapFree(GetProcessHeap(), 0, instance);
-  UnbindBridge();
-  RetirePopup();
+  if (bridgeCallDepth > 0) {
+    cleanupDeferred = 1;
+    return host::kStatusOk;
+  }
+  CarryOutCleanUp();
   return host::kStatusOk;
 }
 
@@ -108,6 +113,16 @@ int32_t StatusOf(uint32_t code) {
 
 }  // namespace
 
+// The popup is retired too: its window procedure lives in this DLL, which the host may
+// unload next, and a timer or paint reaching it then would crash the host. A conversion
+// still running is waited for first: it calls into the bridge.
+void CarryOutCleanUp() {
+  cleanupDeferred = 0;
+  FinishCoverWork();
+  UnbindBridge();
+  RetirePopup();
+}
+
 void StartTrack(VisualInstance* instance, const TrackTexts* track, const StreamTexts* stream) {
   FillLines(track, stream, true, DisplayTexts);
   instance->isPlaying = 1;
@@ -149,17 +164,6 @@ void DrawView(VisualInstance* instance, bool updateOnly) {
   if (instance->viewWholeClient && instance->viewTarget)
     instance->viewRect = ClientAreaOf(instance->viewTarget);
   FillView(instance, instance->viewTarget, instance->viewRect, updateOnly);
-}
-
-void RefreshCover() {
-  if (bridgeEntryPoints.GetArtwork)
-    bridgeEntryPoints.GetArtwork(skinLayout.Artwork.right - skinLayout.Artwork.left);
-  if (coverBitmap) DeleteObject(coverBitmap);
-  coverBitmap = nullptr;
-  wchar_t path[kCoverPathSize];
-  if (CoverBitmapPath(path))
-    coverBitmap = static_cast<HBITMAP>(LoadImageW(
-        nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
 }
 
 extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* reference) {

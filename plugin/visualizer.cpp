@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "gdi_scope.h"
 #include "view_rules.h"
 
 int32_t AttachView(VisualInstance*, const host::Rect*) { return 0; }
@@ -40,12 +41,10 @@ void FillView(VisualInstance* instance, void* target, const host::Rect& rect, bo
   if (!target) return;
   HWND window = static_cast<HWND>(target);
   RECT area = {rect.left, rect.top, rect.right, rect.bottom};
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  HBRUSH brush = CreateSolidBrush(ViewColor(instance->peak));
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
-  ReleaseDC(window, dc);
+  ScopedWindowDC dc(window);
+  if (!dc.get()) return;
+  ScopedBrush brush(ViewColor(instance->peak));
+  FillRect(dc.get(), &area, brush.get());
 }
 
 host::Rect ClientAreaOf(void* window) {

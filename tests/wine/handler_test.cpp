@@ -12,6 +12,7 @@
 #include "api_patch.h"
 #include "bridge_calls.h"
 #include "cover_paths.h"
+#include "cover_watch.h"
 #include "host_double.h"
 #include "window_probe.h"
 
@@ -44,11 +45,12 @@ class Handler : public testing::Test {
     RemoveCover();
   }
   void TearDown() override {
-    if (bridge) FreeLibrary(bridge);
     if (host.handler) host.HandlerCleanup();
     host.Unload();
     hostdouble::RemoveSettings();
+    calls = nullptr;
     RemoveCover();
+    if (bridge) FreeLibrary(bridge);
   }
 
   void Start() {
@@ -78,7 +80,7 @@ class Handler : public testing::Test {
 
   COLORREF CoverPixel() {
     UpdateWindow(popup);
-    hostdouble::Pump(30);  // X11 delivers late
+    hostdouble::Flush();  // X11 delivers late
     return hostdouble::PixelAt(popup, 10, 10);
   }
 
@@ -93,15 +95,21 @@ class Handler : public testing::Test {
     wchar_t path[kCoverPathSize];
     return CoverBitmapPath(path) ? path : L"";
   }
-  static void RemoveCover() { DeleteFileW(CoverPath().c_str()); }
-  static void WriteCover(COLORREF colour) {
-    char path[kCoverPathSize * 2];
-    WideCharToMultiByte(CP_ACP, 0, CoverPath().c_str(), -1, path, sizeof path, nullptr, nullptr);
-    ASSERT_TRUE(hostdouble::WriteBitmapFile(path, 75, 75, [=](int, int) { return colour; }));
+  // The bridge's next conversions write no cover (and the last one goes).
+  void RemoveCover() {
+    DeleteFileW(CoverPath().c_str());
+    if (calls) calls->coverSource[0] = L'\0';
+  }
+  // The bridge's next conversions write a cover of this colour.
+  void WriteCover(COLORREF colour) {
+    const std::string source = hostdouble::StageFolder() + "next-cover.bmp";
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(source, 75, 75, [=](int, int) { return colour; }));
+    MultiByteToWideChar(CP_ACP, 0, source.c_str(), -1, calls->coverSource, 300);
   }
 
   hostdouble::Host host;
   hostdouble::DrawTextRecorder texts;
+  hostdouble::CoverWatch covers;
   HWND popup = nullptr;
   HMODULE bridge = nullptr;
   BridgeCalls* calls = nullptr;
@@ -233,6 +241,7 @@ TEST_F(Handler, PlayRefreshesTheCoverAndTrackChangeDoesNot) {
 
   WriteCover(RGB(0, 200, 0));
   ASSERT_EQ(host.Play(&track), 0);
+  ASSERT_TRUE(covers.WaitForNext());
   EXPECT_EQ(calls->getArtwork, 1);
   EXPECT_EQ(calls->lastArtworkWidth, 75);  // the Artwork box's width
   EXPECT_EQ(CoverPixel(), RGB(0, 200, 0));
@@ -243,11 +252,13 @@ TEST_F(Handler, PlayRefreshesTheCoverAndTrackChangeDoesNot) {
   EXPECT_EQ(CoverPixel(), RGB(0, 200, 0)) << "the old cover stays";
 
   ASSERT_EQ(host.Play(&track), 0);
+  ASSERT_TRUE(covers.WaitForNext());
   EXPECT_EQ(calls->getArtwork, 2);
   EXPECT_EQ(CoverPixel(), RGB(200, 0, 0)) << "each play loads anew";
 
   RemoveCover();
   ASSERT_EQ(host.Play(nullptr), 0);
+  ASSERT_TRUE(covers.WaitForNext());
   EXPECT_EQ(calls->getArtwork, 3);
   EXPECT_EQ(CoverPixel(), plain) << "no cover file, no cover";
 }
@@ -266,17 +277,17 @@ TEST_F(Handler, StopRepaintsThePopupAtOncePauseDoesNot) {
 TEST_F(Handler, VisualizerMessagesFillTheArea) {
   Start();
   HWND area = hostdouble::CreateFocusWindow();
-  hostdouble::Pump(100);
+  hostdouble::Flush();
   const RECT box = {0, 0, 40, 40};
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   auto paintWhite = [&] {
     HDC dc = GetDC(area);
     FillRect(dc, &box, white);
     ReleaseDC(area, dc);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
   };
   auto colour = [&] {
-    hostdouble::Pump(30);  // X11 delivers late
+    hostdouble::Flush();  // X11 delivers late
     return hostdouble::PixelAt(area, 20, 20);
   };
   host::ShowRecord show = {area, {0, 0, 40, 40}, 0};  // top, left, bottom, right

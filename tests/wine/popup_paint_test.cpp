@@ -12,6 +12,7 @@
 
 #include "api_patch.h"
 #include "cover_paths.h"
+#include "cover_watch.h"
 #include "fake_player.h"
 #include "host_double.h"
 #include "pixel_probe.h"
@@ -301,7 +302,7 @@ TEST_F(PopupPaint, PauseLookFollowsPlaying) {
   const Looks resting = {};
 
   ASSERT_EQ(host.Play(&track), 0);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   ExpectPixels(Capture(), Expected(layout, playing), TextBoxes());
 
   host.Send(host::kPause);
@@ -323,7 +324,7 @@ TEST_F(PopupPaint, LinesAreDrawnInTheirBoxesInTheFontColourAndClipped) {
       "A title far too long to fit into its box, so that the box clips it", "An artist",
       "An album whose name runs past the end of its box as well");
   host.TrackChange(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   PixelImage shown = Capture();
   ExpectPixels(shown, Expected(layout, {}), TextBoxes());
   for (const RECT& box : TextBoxes()) {
@@ -340,7 +341,7 @@ TEST_F(PopupPaint, LineIsCentredVerticallyInItsBox) {
   Start();
   host::TrackRecord track = hostdouble::MakeTrack("Hg", "Hg", "Hg");
   host.TrackChange(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   RECT ink = InkBounds(Capture(), layout.title, kBackground);
   ASSERT_LT(ink.top, ink.bottom) << "no title drawn";
   int inkMiddle = (ink.top + ink.bottom) / 2;
@@ -356,7 +357,7 @@ TEST_F(PopupPaint, AmpersandIsDrawnAsItself) {
   for (int i = 0; i < 2; ++i) {
     host::TrackRecord track = hostdouble::MakeTrack(titles[i], "", "");
     host.TrackChange(&track);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
     RECT ink = InkBounds(Capture(), layout.title, kBackground);
     widths[i] = ink.right - ink.left;
   }
@@ -365,16 +366,21 @@ TEST_F(PopupPaint, AmpersandIsDrawnAsItself) {
 }
 
 TEST_F(PopupPaint, CoverIsCopiedUnscaledAtTheArtworkSize) {
-  RemoveBridge();                   // the bridge would delete the cover file before loading it
-  layout.artwork = {8, 6, 68, 56};  // 60 x 50, smaller than the 75 x 75 cover
+  UseTestBridge("test_bridge_full.dll");  // its conversion writes the cover made here
+  layout.artwork = {8, 6, 68, 56};        // 60 x 50, smaller than the 75 x 75 cover
   PixelImage cover(75, 75, 0);
   for (int y = 0; y < 75; ++y)
     for (int x = 0; x < 75; ++x) cover.Set(x, y, RGB(x * 3, y * 3, 77));
-  ASSERT_TRUE(hostdouble::WriteBmp(cover, CoverFile()));
+  const std::wstring source = hostdouble::Wide(hostdouble::StageFolder() + "next-cover.bmp");
+  ASSERT_TRUE(hostdouble::WriteBmp(cover, source));
   Start();
+  BridgeCalls* calls = TestBridgeCalls();
+  ASSERT_NE(calls, nullptr);
+  wcsncpy(calls->coverSource, source.c_str(), 299);
+  hostdouble::CoverWatch covers;
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
   host.Play(&track);
-  hostdouble::Pump(30);
+  ASSERT_TRUE(covers.WaitForNext());
   PixelImage shown = Capture();
   PixelImage expected = Expected(layout, {true, false, false, false});
   for (int y = 0; y < Height(layout.artwork); ++y)
@@ -390,7 +396,7 @@ TEST_F(PopupPaint, WithoutCoverTheSkinShowsInTheArtworkBox) {
   Start();
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
   host.Play(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   ExpectPixels(Capture(), Expected(layout, {true, false, false, false}), TextBoxes());
 }
 
@@ -399,7 +405,7 @@ TEST_F(PopupPaint, WithoutSkinADarkBackgroundKeepsTheLinesReadable) {
   Start();
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
   host.Play(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   PixelImage shown = Capture();
   ExpectPixels(shown, PixelImage(kPopupWidth, kPopupHeight, kPlainBackground), TextBoxes());
   for (const RECT& box : TextBoxes()) EXPECT_GT(CountColor(shown, box, kFontColor), 0);
@@ -413,7 +419,7 @@ TEST_F(PopupPaint, PressRepaintsWhileAPressIsPending) {
     SCOPED_TRACE(message == WM_LBUTTONDOWN ? "left button" : "right button");
     host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
     host.TrackChange(&track);  // the show takes up any pending press
-    hostdouble::Pump(30);
+    hostdouble::Flush();
     CountPaints();
     SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(paintCount, 0) << "beside the buttons, nothing pending";
@@ -422,7 +428,7 @@ TEST_F(PopupPaint, PressRepaintsWhileAPressIsPending) {
     SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(paintCount, 2) << "beside the buttons, a press pending";
     host.TrackChange(&track);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
     paintCount = 0;
     SendMessageA(popup, message, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(paintCount, 0) << "beside the buttons after the show took the press";
@@ -544,7 +550,7 @@ TEST_F(PopupPaint, TitleLineIsBoldTheOthersAreNot) {
   Start();
   host::TrackRecord track = hostdouble::MakeTrack("Same words", "Same words", "Same words");
   host.TrackChange(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   PixelImage shown = Capture();
   int title = CountColor(shown, layout.title, kFontColor);
   int artist = CountColor(shown, layout.artist, kFontColor);
@@ -588,7 +594,7 @@ TEST_F(PopupPaint, LinesGoToDrawTextWithTheirBoxesFontsAndFlags) {
   host::TrackRecord track = hostdouble::MakeTrack("Tom & Jerry", "Artist", "");
   hostdouble::DrawTextRecorder drawn;
   host.TrackChange(&track);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   ASSERT_GE(drawn.calls.size(), 3u);
   // The last paint's three lines, in order.
   const hostdouble::DrawnText* line = &drawn.calls[drawn.calls.size() - 3];

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "api_patch.h"
+#include "bridge_calls.h"
 #include "cover_paths.h"
+#include "cover_watch.h"
 #include "host_double.h"
 #include "window_probe.h"
 
@@ -41,21 +43,21 @@ class Popup : public testing::Test {
     ASSERT_TRUE(host.Start());
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
-    hostdouble::Pump(50);
+    hostdouble::Flush();
   }
 
   void Play() {
     host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
     ASSERT_EQ(host.Play(&track), 0);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
   }
   void Timer(WPARAM id = 1) {
     SendMessageA(popup, WM_TIMER, id, 0);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
   }
   void Press() {
     PostMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
-    hostdouble::Pump(30);
+    hostdouble::Flush();
   }
   std::vector<int> Alphas() const { return layering.Alphas(popup); }
   BYTE Alpha() const { return hostdouble::LayeringOf(popup).alpha; }
@@ -241,7 +243,7 @@ TEST_F(Popup, APressSkipsTheNextFadeOnly) {
 TEST_F(Popup, APressBesideTheButtonsSkipsNothing) {
   Start("OnOffAnimationSteps=2\r\n", kButton);
   PostMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 50));
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   layering.calls.clear();
   Play();
   EXPECT_EQ(Alphas(), V({98, 196}));
@@ -249,13 +251,13 @@ TEST_F(Popup, APressBesideTheButtonsSkipsNothing) {
 
 TEST_F(Popup, NeverTakesActivationOrFocus) {
   focus = hostdouble::CreateFocusWindow();
-  hostdouble::Pump(100);
+  hostdouble::Flush();
   ASSERT_EQ(GetActiveWindow(), focus);
   HWND foreground = GetForegroundWindow();
   Start("OnOffAnimationSteps=1\r\n", kButton);
   auto expectUnchanged = [&](const char* after) {
     SCOPED_TRACE(after);
-    hostdouble::Pump(50);
+    hostdouble::Flush();
     EXPECT_EQ(GetForegroundWindow(), foreground);
     EXPECT_EQ(GetActiveWindow(), focus);
     EXPECT_EQ(GetFocus(), focus);
@@ -331,10 +333,8 @@ BOOL WINAPI RecordDeleteObject(HGDIOBJ object) {
 TEST_F(Popup, EveryFontAndBitmapIsDeletedOnceAndTheOldCoverFirst) {
   const std::string skin = hostdouble::PluginsFolder() + "bg.bmp";
   ASSERT_TRUE(hostdouble::WriteBitmapFile(skin, 225, 85, [](int, int) { return RGB(1, 2, 3); }));
-  wchar_t coverPath[kCoverPathSize];
-  ASSERT_TRUE(CoverBitmapPath(coverPath));
-  char cover[kCoverPathSize * 2];
-  WideCharToMultiByte(CP_ACP, 0, coverPath, -1, cover, sizeof cover, nullptr, nullptr);
+  // What the bridge's conversions write.
+  const std::string cover = hostdouble::StageFolder() + "next-cover.bmp";
   ASSERT_TRUE(hostdouble::WriteBitmapFile(cover, 75, 75, [](int, int) { return RGB(4, 5, 6); }));
   ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nOnOffAnimationSteps=0\r\n"));
   ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
@@ -350,11 +350,20 @@ TEST_F(Popup, EveryFontAndBitmapIsDeletedOnceAndTheOldCoverFirst) {
                                reinterpret_cast<const void*>(&RecordDeleteObject)));
   handleEvents.clear();
   ASSERT_EQ(host.HandlerInit(), 0);
+  HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
+  ASSERT_NE(bridge, nullptr);
+  BridgeCalls* calls = reinterpret_cast<BridgeCallsFn>(GetProcAddress(bridge, "BridgeCalls"))();
+  MultiByteToWideChar(CP_ACP, 0, cover.c_str(), -1, calls->coverSource, 300);
+  hostdouble::CoverWatch covers;
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
   host.Play(&track);
+  ASSERT_TRUE(covers.WaitForNext());
   host.Play(&track);
+  ASSERT_TRUE(covers.WaitForNext());
   ASSERT_EQ(host.HandlerCleanup(), 0);
-  DeleteFileA(cover);
+  DeleteFileA(cover.c_str());
+  wchar_t coverPath[kCoverPathSize];
+  if (CoverBitmapPath(coverPath)) DeleteFileW(coverPath);
   DeleteFileA(skin.c_str());
 
   std::vector<HGDIOBJ> made;
@@ -389,7 +398,7 @@ TEST_F(Popup, ARebuiltPopupFollowsTheSameRules) {
   popup = hostdouble::FindWindowOfClass(kPopupClass);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 1);
-  hostdouble::Pump(30);
+  hostdouble::Flush();
   EXPECT_TRUE(IsWindowVisible(popup));
   layering.calls.clear();
   Play();

@@ -43,7 +43,7 @@ class Settings : public testing::Test {
     ASSERT_TRUE(host.Start());
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
   }
   void Stop() {
     if (host.handler) host.HandlerCleanup();
@@ -71,7 +71,7 @@ class Settings : public testing::Test {
   COLORREF Pixel(int x, int y) {
     InvalidateRect(popup, nullptr, TRUE);
     UpdateWindow(popup);
-    hostdouble::Pump(30);  // X11 delivers late
+    hostdouble::Flush();  // X11 delivers late
     return hostdouble::PixelAt(popup, x, y);
   }
 
@@ -113,6 +113,7 @@ TEST_F(Settings, WithoutAFileEverythingIsDefault) {
   layering.calls.clear();
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
   host.Play(&track);
+  hostdouble::Flush();  // the fade runs on the popup's timer
   EXPECT_EQ(layering.Alphas(popup).size(), 15u) << "15 fade steps";
   DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
 }
@@ -198,6 +199,7 @@ TEST_F(Settings, TheSettingsAreReadOnlyAtInit) {
   ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nAlphaBlendValue=50\r\n"));
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
   host.Play(&track);
+  hostdouble::Flush();  // the fade runs on the popup's timer
   EXPECT_EQ(Look().layering.alpha, 100);
   ASSERT_EQ(host.HandlerInit(), 0);  // the next start-up reads the file again
   popup = hostdouble::FindWindowOfClass(kPopupClass);

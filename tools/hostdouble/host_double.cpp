@@ -123,6 +123,20 @@ void Pump(DWORD ms) {
   } while (GetTickCount() - start < ms);
 }
 
+void Flush(DWORD quietMs, DWORD capMs) {
+  DWORD start = GetTickCount();
+  DWORD lastMessage = start;
+  while (GetTickCount() - lastMessage < quietMs && GetTickCount() - start < capMs) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+      lastMessage = GetTickCount();
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
 void SetTextField(uint8_t (&field)[host::kTextFieldSize], const std::string& text) {
   memset(field, 0, sizeof field);
   size_t n = text.size() > 255 ? 255 : text.size();

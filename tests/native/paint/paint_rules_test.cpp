@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,118 @@ TEST(PlainBackgroundColor, DarkAndNeverTheColourKey) {
     EXPECT_EQ(color >> 24, 0u);
   }
   EXPECT_EQ(PlainBackgroundColor(0x00FF00FF), 0x00242020u);  // RGB(32, 32, 36)
+}
+
+// A frame of a 225 x 85 popup with every box and sprite somewhere of its own.
+PopupFrame Frame() {
+  PopupFrame f = {};
+  f.width = 225;
+  f.height = 85;
+  f.hasSkin = true;
+  f.colorKey = 0x00FF00FF;
+  f.fontColor = 0x00FFFFFF;
+  f.title = {88, 8, 218, 26};
+  f.artist = {88, 26, 218, 42};
+  f.album = {88, 42, 218, 58};
+  f.artwork = {5, 5, 80, 80};
+  f.playPauseBtn = {110, 61, 132, 81};
+  f.randomBtn = {172, 61, 194, 81};
+  f.repeatBtn = {196, 61, 218, 81};
+  f.pauseSprite = {229, 61, 0, 0};
+  f.randomOnSprite = {253, 61, 0, 0};
+  f.repeatAllSprite = {277, 61, 0, 0};
+  f.repeatOneSprite = {301, 61, 0, 0};
+  return f;
+}
+
+// A plan as letters, one a step: S skin, P plain, p pause, s shuffle, a repeat all, o repeat
+// one, C cover, then the lines by number.
+std::string Kinds(const PopupPaintPlan& plan, const PopupFrame& f) {
+  std::string kinds;
+  for (int n = 0; n < plan.count; ++n) {
+    const PaintStep& step = plan.steps[n];
+    switch (step.kind) {
+      case kPaintSkin: kinds += 'S'; break;
+      case kPaintPlain: kinds += 'P'; break;
+      case kPaintCover: kinds += 'C'; break;
+      case kPaintLine: kinds += char('0' + step.line); break;
+      case kPaintLook:
+        kinds += step.sourceX == f.pauseSprite.left       ? 'p'
+                 : step.sourceX == f.randomOnSprite.left  ? 's'
+                 : step.sourceX == f.repeatAllSprite.left ? 'a'
+                 : step.sourceX == f.repeatOneSprite.left ? 'o'
+                                                          : '?';
+        break;
+    }
+  }
+  return kinds;
+}
+
+TEST(PlanPopupPaint, TheStepsForEachFrame) {
+  struct {
+    bool skin, cover, asked, playing;
+    int32_t state;
+    const char* expected;
+    const char* name;
+  } cases[] = {
+      {true, false, false, false, 0, "S012", "the start-up paint asks nothing, shows no look"},
+      {true, false, false, true, 7, "S012", "not asked: no looks whatever the word"},
+      {true, false, true, false, 0, "S012", "asked, resting"},
+      {true, true, true, true, 0, "SpC012", "playing with a cover"},
+      {true, false, true, false, 2, "Ss012", "shuffle on"},
+      {true, false, true, true, 7, "Spsa012", "playing, shuffle, repeat all"},
+      {true, false, true, false, 8, "So012", "repeat one"},
+      {true, false, true, false, 12, "S012", "an unknown repeat code shows none"},
+      {false, true, true, true, 7, "PC012", "no skin: plain, no looks, still the cover"},
+      {false, false, false, false, 0, "P012", "no skin, no cover"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupFrame f = Frame();
+    f.hasSkin = c.skin;
+    f.hasCover = c.cover;
+    f.askedState = c.asked;
+    f.playing = c.playing;
+    f.state = c.state;
+    EXPECT_EQ(Kinds(PlanPopupPaint(f), f), c.expected);
+  }
+}
+
+TEST(PlanPopupPaint, EachStepHasItsPlaceSourceAndColour) {
+  PopupFrame f = Frame();
+  f.askedState = true;
+  f.playing = true;
+  f.state = 2 + 8;  // shuffle, repeat one
+  f.hasCover = true;
+  PopupPaintPlan plan = PlanPopupPaint(f);
+  ASSERT_EQ(plan.count, 8);
+  const PaintStep* s = plan.steps;
+  EXPECT_EQ(s[0].target.right, 225);
+  EXPECT_EQ(s[0].target.bottom, 85);
+  EXPECT_EQ(s[1].target.left, f.playPauseBtn.left);  // pause over play/pause, from its sprite
+  EXPECT_EQ(s[1].target.right, f.playPauseBtn.right);
+  EXPECT_EQ(s[1].sourceY, f.pauseSprite.top);
+  EXPECT_EQ(s[2].target.left, f.randomBtn.left);
+  EXPECT_EQ(s[3].target.left, f.repeatBtn.left);
+  EXPECT_EQ(s[3].sourceX, f.repeatOneSprite.left);
+  EXPECT_EQ(s[4].target.left, f.artwork.left);
+  EXPECT_EQ(s[4].target.bottom, f.artwork.bottom);
+  const PaintRect* boxes[] = {&f.title, &f.artist, &f.album};
+  for (int line = 0; line < 3; ++line) {
+    EXPECT_EQ(s[5 + line].target.top, boxes[line]->top);
+    EXPECT_EQ(s[5 + line].color, 0x00FFFFFFu);
+  }
+}
+
+TEST(PlanPopupPaint, WithoutASkinThePlainColourIsNeverTheKey) {
+  PopupFrame f = Frame();
+  f.hasSkin = false;
+  for (uint32_t key : {0x00FF00FFu, PlainBackgroundColor(0x00FF00FF)}) {
+    f.colorKey = key;
+    PopupPaintPlan plan = PlanPopupPaint(f);
+    EXPECT_EQ(plan.steps[0].kind, kPaintPlain);
+    EXPECT_NE(plan.steps[0].color, key);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ struct BridgeCalls {
   int getState;
   int32_t lastArtworkWidth;
   int32_t state;  // what GetState answers
+  // What GetArtwork does as the real bridge would: copy this file over the cover bitmap
+  // (nothing when empty), after waiting this long; then it counts a finished conversion.
+  wchar_t coverSource[300];
+  int32_t artworkDelayMs;
+  volatile long artworkFinished;
+  // Called inside GetState and the five controls, as a host's message would arrive in the
+  // middle of a COM call.
+  void (*duringCall)();
 };
 
 typedef BridgeCalls*(__cdecl* BridgeCallsFn)();

@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include "bridge_calls.h"
+#include "cover_paths.h"
 
 static BridgeCalls calls;
+
+static void DuringCall() {
+  if (calls.duringCall) calls.duringCall();
+}
 
 extern "C" {
 BridgeCalls* BridgeCalls_() { return &calls; }
@@ -13,14 +18,19 @@ void Release() { ++calls.release; }
 void __stdcall GetArtwork(int32_t width) {
   ++calls.getArtwork;
   calls.lastArtworkWidth = width;
+  if (calls.artworkDelayMs > 0) Sleep(DWORD(calls.artworkDelayMs));
+  wchar_t path[kCoverPathSize];
+  if (calls.coverSource[0] && CoverBitmapPath(path)) CopyFileW(calls.coverSource, path, FALSE);
+  InterlockedIncrement(&calls.artworkFinished);
 }
-void NextTrack() { ++calls.nextTrack; }
-void PlayPause() { ++calls.playPause; }
-void PreviousTrack() { ++calls.previousTrack; }
-void Random() { ++calls.random; }
-void Repeat() { ++calls.repeat; }
+void NextTrack() { ++calls.nextTrack; DuringCall(); }
+void PlayPause() { ++calls.playPause; DuringCall(); }
+void PreviousTrack() { ++calls.previousTrack; DuringCall(); }
+void Random() { ++calls.random; DuringCall(); }
+void Repeat() { ++calls.repeat; DuringCall(); }
 int32_t GetState() {
   ++calls.getState;
+  DuringCall();
   return calls.state;
 }
 }
