@@ -64,7 +64,7 @@ class Visualizer : public testing::Test {
     RegisterClassA(&windowClass);
     area = CreateWindowExA(0, "VisualizerArea", "area", WS_POPUP | WS_VISIBLE, 400, 300, 200, 150,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    hostdouble::Pump(50);
+    hostdouble::Flush();
   }
 
   void SetUp() override {
@@ -212,7 +212,7 @@ TEST_F(Visualizer, IdleFillsOnlyWhileNotPlaying) {
 
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Band", "Record");
   host.Play(&track);
-  hostdouble::Pump(20);
+  hostdouble::Flush();
   PaintWhite();
   host.Send(host::kIdle);
   EXPECT_EQ(Pixel(rect.left + 5, rect.top + 5), kWhite);
@@ -243,6 +243,79 @@ TEST_F(Visualizer, EachFillTakesOneBrushAndOneContextAndGivesThemBack) {
   EXPECT_EQ(gdi.BrushesNotDeleted(), 0);
   EXPECT_EQ(gdi.gotDc, std::vector<HWND>(6, area));
   EXPECT_EQ(gdi.releasedDc, std::vector<HWND>(6, area));
+}
+
+// The current protocol's view: the whole client area of the window "Vact" names, measured
+// again for every draw, each draw with its own device context.
+class CurrentView : public Visualizer {
+ protected:
+  int32_t Activate() {
+    host::ActivateRecord record = {area, 0};
+    return host.Send(host::kActivate, &record);
+  }
+  void Pulse(const host::RenderData* data) {
+    host::PulseRecord record = {data, 1234, 5000, 30};
+    host.Send(host::kPulse, &record);
+  }
+};
+
+TEST_F(CurrentView, ActivateFillsTheWholeClientAreaBlack) {
+  PaintWhite();
+  ASSERT_EQ(Activate(), 0);
+  hostdouble::PixelImage image = hostdouble::CaptureWindow(area);
+  for (POINT p : {POINT{0, 0}, POINT{199, 0}, POINT{0, 149}, POINT{199, 149}, POINT{100, 75}})
+    EXPECT_EQ(image.At(p.x, p.y), kBlack) << p.x << "," << p.y;
+}
+
+TEST_F(CurrentView, PulsesFollowTheChannelsAndEveryRepaintCodeDraws) {
+  const host::RenderData first = LoudFirstChannel(), second = LoudSecondChannel();
+  ASSERT_EQ(Activate(), 0);
+  PaintWhite();
+  Pulse(&first);
+  EXPECT_EQ(Pixel(100, 75), kBlue);
+  Pulse(&second);
+  EXPECT_EQ(Pixel(100, 75), kYellow);
+  uint32_t options = 0;
+  for (uint32_t code : {host::kMove, host::kResize, host::kDraw}) {
+    SCOPED_TRACE(code);
+    PaintWhite();
+    EXPECT_EQ(host.Send(code, &options), 0);
+    EXPECT_EQ(Pixel(199, 149), kYellow);
+  }
+  Pulse(nullptr);  // no audio: silence
+  EXPECT_EQ(Pixel(100, 75), kBlack);
+}
+
+TEST_F(CurrentView, AResizedWindowIsFilledToItsNewSize) {
+  SetWindowPos(area, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  hostdouble::Flush();
+  ASSERT_EQ(Activate(), 0);
+  SetWindowPos(area, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  hostdouble::Flush();
+  PaintWhite();
+  EXPECT_EQ(host.Send(host::kResize), 0);
+  EXPECT_EQ(Pixel(199, 149), kBlack) << "measured again, not the size at activation";
+}
+
+TEST_F(CurrentView, EachDrawTakesAContextAndGivesItBack) {
+  const host::RenderData first = LoudFirstChannel();
+  ASSERT_EQ(Activate(), 0);
+  hostdouble::GdiRecorder gdi;
+  for (int i = 0; i < 4; ++i) Pulse(&first);
+  host.Send(host::kDraw);
+  EXPECT_EQ(gdi.gotDc, std::vector<HWND>(5, area));
+  EXPECT_EQ(gdi.releasedDc, std::vector<HWND>(5, area));
+  EXPECT_EQ(gdi.BrushesNotDeleted(), 0);
+}
+
+TEST_F(CurrentView, DeactivateForgetsTheWindow) {
+  const host::RenderData first = LoudFirstChannel();
+  ASSERT_EQ(Activate(), 0);
+  EXPECT_EQ(host.Send(host::kDeactivate), 0);
+  PaintWhite();
+  Pulse(&first);
+  host.Send(host::kDraw);
+  EXPECT_EQ(Pixel(100, 75), kWhite);
 }
 
 }  // namespace
