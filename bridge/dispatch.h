@@ -22,8 +22,12 @@ class DispatchRef {
   explicit operator bool() const { return object_ != nullptr; }
   // For a creation call that writes the pointer: the holder must still be empty.
   void** Receive() { return reinterpret_cast<void**>(&object_); }
-  // Takes over one reference the caller already owns.
-  void Adopt(IDispatch* object) { object_ = object; }
+  // Takes over one reference the caller already owns; one held before is released, so a
+  // holder used twice never loses a reference.
+  void Adopt(IDispatch* object) {
+    if (object_) object_->Release();
+    object_ = object;
+  }
 
  private:
   IDispatch* object_ = nullptr;
