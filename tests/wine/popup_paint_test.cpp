@@ -214,7 +214,9 @@ class PopupPaint : public testing::Test {
   void WriteSkin() {
     const std::string plugins = hostdouble::PluginsFolder();
     DeleteFileA((plugins + "bg.bmp").c_str());
-    if (layout.skin) ASSERT_TRUE(hostdouble::WriteBmp(MakeSkin(layout), plugins + "bg.bmp"));
+    if (layout.skin) {
+      ASSERT_TRUE(hostdouble::WriteBmp(MakeSkin(layout), plugins + "bg.bmp"));
+    }
     const std::string iniPath = plugins + "Lyrafen.ini";
     FILE* ini = fopen(iniPath.c_str(), "w");
     ASSERT_NE(ini, nullptr);
@@ -584,7 +586,9 @@ TEST_F(PopupPaint, EachPaintGivesBackWhatItTook) {
     EXPECT_EQ(gdi.deletedDcs, 2);
     EXPECT_EQ(gdi.BrushesNotDeleted(), 0);
     EXPECT_EQ(gdi.gotDc.size(), gdi.releasedDc.size());
-    if (!skin) EXPECT_EQ(gdi.brushColors, std::vector<COLORREF>(2, kPlainBackground));
+    if (!skin) {
+      EXPECT_EQ(gdi.brushColors, std::vector<COLORREF>(2, kPlainBackground));
+    }
     Stop();
   }
 }
