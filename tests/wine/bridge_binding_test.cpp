@@ -9,6 +9,7 @@
 
 #include "api_patch.h"
 #include "bridge_calls.h"
+#include "cover_watch.h"
 #include "host_double.h"
 #include "window_probe.h"
 
@@ -60,6 +61,7 @@ class Binding : public testing::Test {
   HWND popup = nullptr;
   HMODULE bridge = nullptr;
   BridgeCalls* calls = nullptr;
+  hostdouble::CoverWatch covers;
 };
 
 TEST_F(Binding, EveryBoundExportIsCalledWhereItBelongs) {
@@ -67,6 +69,7 @@ TEST_F(Binding, EveryBoundExportIsCalledWhereItBelongs) {
   EXPECT_EQ(calls->getState, 0) << "the start-up paints come before the popup is ready";
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
   host.Play(&track);
+  ASSERT_TRUE(covers.WaitForNext());  // the conversion runs on a worker
   UpdateWindow(popup);
   EXPECT_EQ(calls->getArtwork, 1);
   EXPECT_EQ(calls->lastArtworkWidth, 60);
@@ -86,6 +89,7 @@ TEST_F(Binding, ABridgeWithoutGetStateStillWorks) {
   Start("test_bridge_no_state.dll");
   host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
   host.Play(&track);
+  ASSERT_TRUE(covers.WaitForNext());  // the conversion runs on a worker
   UpdateWindow(popup);
   EXPECT_EQ(calls->getArtwork, 1);
   PressEveryButton();
