@@ -86,19 +86,22 @@ void LoadSettings() {
   const char* general = "General";
   PopupSettings& s = popupSettings;
   s.stayVisible = ReadInt(general, "StayVisible", 1);
-  s.popupDuration = ReadInt(general, "PopupDuration", 3000);
+  s.popupDuration = PopupDurationSetting(ReadInt(general, "PopupDuration", kDefaultPopupDuration));
   int32_t top = ReadInt(general, "PopupWindow.top", -50);
   int32_t left = ReadInt(general, "PopupWindow.left", -25);
-  s.animationSteps = ReadInt(general, "OnOffAnimationSteps", 15);
+  s.animationSteps = FadeStepsSetting(ReadInt(general, "OnOffAnimationSteps", 15));
   s.alphaBlendValue = uint8_t(ReadInt(general, "AlphaBlendValue", 196));
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
 
-  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
-  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
-  // The screen is measured once, here: the popup is created at this place and never moved.
-  s.popupTop = PopupPosition(top, GetSystemMetrics(SM_CYSCREEN), s.popupHeight);
-  s.popupLeft = PopupPosition(left, GetSystemMetrics(SM_CXSCREEN), s.popupWidth);
+  // The screen is measured once, here: the popup is created at this size and place and never
+  // moved.
+  int32_t screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  int32_t screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  s.popupHeight = PopupSizeSetting(ReadInt(skin, "PopupWindow.height", 85), screenHeight);
+  s.popupWidth = PopupSizeSetting(ReadInt(skin, "PopupWindow.width", 225), screenWidth);
+  s.popupTop = PopupPosition(top, screenHeight, s.popupHeight);
+  s.popupLeft = PopupPosition(left, screenWidth, s.popupWidth);
 
   char image[kTextSize];
   ReadText(skin, "BgImage", "bg.bmp", image);

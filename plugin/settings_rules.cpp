@@ -45,6 +45,20 @@ bool JoinPath(const char* folder, const char* name, SettingsPath& path) {
   return true;
 }
 
+int32_t FadeStepsSetting(int32_t value) {
+  if (value < 0) return 0;
+  return value > kMaxFadeSteps ? kMaxFadeSteps : value;
+}
+
+int32_t PopupSizeSetting(int32_t value, int32_t screen) {
+  return screen > 0 && value > screen ? screen : value;
+}
+
+int32_t PopupDurationSetting(int32_t value) {
+  if (value < 0) return kDefaultPopupDuration;
+  return value < kMinPopupDuration ? kMinPopupDuration : value;
+}
+
 int32_t PopupPosition(int32_t value, int32_t screen, int32_t size) {
   if (value >= 0) return value;
   int64_t position = int64_t(screen) - int64_t(size) + int64_t(value);

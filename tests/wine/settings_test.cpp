@@ -240,6 +240,104 @@ TEST_F(Settings, SpriteRightAndBottomChangeNothing) {
   DeleteFileA(skin.c_str());
 }
 
+// Values a downloaded skin's settings file may hold, bounded where they could freeze the host
+// or cover the screen.
+
+// The alphas of one fade-in, however the fade is driven: until none has come for a while.
+std::vector<int> FadeInAlphas(const hostdouble::LayeringRecorder& layering, HWND popup) {
+  size_t seen = 0;
+  DWORD quietSince = GetTickCount();
+  const DWORD start = quietSince;
+  while (GetTickCount() - quietSince < 200 && GetTickCount() - start < 8000) {
+    hostdouble::Pump(10);
+    size_t now = layering.Alphas(popup).size();
+    if (now != seen) quietSince = GetTickCount();
+    seen = now;
+  }
+  return layering.Alphas(popup);
+}
+
+TEST_F(Settings, FadeStepsAreBoundedTo64) {
+  struct {
+    const char* value;
+    size_t alphas;
+  } cases[] = {
+      {"15", 15}, {"64", 64}, {"65", 64}, {"100000", 64}, {"2147483647", 64},
+      {"0", 0},   {"-1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    // A long display time: no fade-out comes into the count.
+    Start(std::string("[General]\r\nPopupDuration=60000\r\nOnOffAnimationSteps=") + c.value +
+          "\r\n");
+    hostdouble::LayeringRecorder layering;
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    host.Play(&track);
+    std::vector<int> alphas = FadeInAlphas(layering, popup);
+    EXPECT_EQ(alphas.size(), c.alphas);
+    if (!alphas.empty()) {
+      EXPECT_EQ(alphas.back(), 196) << "the fade ends at the popup's opacity";
+      EXPECT_EQ(alphas.front(), 196 / int(c.alphas)) << "the first of that many steps";
+    }
+    Stop();
+  }
+}
+
+TEST_F(Settings, ThePopupIsNoLargerThanTheScreen) {
+  const int w = ScreenWidth(), h = ScreenHeight();
+  struct {
+    std::string width, height;
+    int expectedWidth, expectedHeight;
+  } cases[] = {
+      {"300", "60", 300, 60},
+      {std::to_string(w), std::to_string(h), w, h},
+      {std::to_string(w + 1), std::to_string(h + 1), w, h},
+      {"100000", "100000", w, h},
+      {"2147483647", "85", w, 85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width + " x " + c.height);
+    Start("[skin]\r\nPopupWindow.width=" + c.width + "\r\nPopupWindow.height=" + c.height +
+          "\r\n");
+    RECT rect;
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(rect.right - rect.left, c.expectedWidth);
+    EXPECT_EQ(rect.bottom - rect.top, c.expectedHeight);
+    // The position rule as ever, on the bounded size: 25 from the right, 50 from the bottom.
+    EXPECT_EQ(rect.left, w - c.expectedWidth - 25);
+    EXPECT_EQ(rect.top, h - c.expectedHeight - 50);
+    Stop();
+  }
+}
+
+TEST_F(Settings, TheDisplayTimeIsAtLeast100Ms) {
+  struct {
+    const char* value;
+    DWORD atLeast, below;  // milliseconds from the play to the popup hidden
+  } cases[] = {
+      {"500", 490, 2500},    // a sane value is kept
+      {"100", 90, 2000},
+      {"50", 90, 2000},
+      {"0", 90, 2000},
+      {"-1", 2900, 8000},    // the default
+      {"-2147483648", 2900, 8000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Start(std::string("[General]\r\nStayVisible=0\r\nOnOffAnimationSteps=0\r\nPopupDuration=") +
+          c.value + "\r\n");
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    const DWORD start = GetTickCount();
+    host.Play(&track);
+    EXPECT_TRUE(IsWindowVisible(popup));
+    while (IsWindowVisible(popup) && GetTickCount() - start < c.below) hostdouble::Pump(2);
+    const DWORD shown = GetTickCount() - start;
+    EXPECT_FALSE(IsWindowVisible(popup)) << "still shown after " << shown << " ms";
+    EXPECT_GE(shown, c.atLeast);
+    Stop();
+  }
+}
+
 // Runs this program again as the staged iTunes.exe with the given command line, running only
 // the named child test, which reads what it is to check from kChildVariable.
 int RunChild(const std::string& program, const std::string& commandLine, const char* test,

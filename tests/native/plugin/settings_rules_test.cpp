@@ -104,6 +104,57 @@ TEST(JoinPath, FolderAndNameOrNothing) {
   }
 }
 
+// What a downloaded settings file may hold at its extremes, and the sane values kept as
+// they are.
+TEST(SettingBounds, FadeStepsZeroTo64) {
+  struct {
+    int32_t value, expected;
+  } cases[] = {
+      {15, 15},  {1, 1},  {63, 63},  {64, 64},  {65, 64},  {100000, 64},  {INT32_MAX, 64},
+      {0, 0},    {-1, 0}, {INT32_MIN, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(FadeStepsSetting(c.value), c.expected);
+  }
+}
+
+TEST(SettingBounds, PopupNoLargerThanTheScreen) {
+  struct {
+    int32_t value, screen, expected;
+    const char* name;
+  } cases[] = {
+      {225, 1280, 225, "default width"},
+      {85, 1024, 85, "default height"},
+      {1280, 1280, 1280, "the screen's size"},
+      {1281, 1280, 1280, "one past it"},
+      {100000, 1280, 1280, "far past it"},
+      {INT32_MAX, 1024, 1024, "the largest value"},
+      {0, 1280, 0, "zero is kept"},
+      {-1, 1280, -1, "negative is kept"},
+      {INT32_MIN, 1280, INT32_MIN, "the smallest value is kept"},
+      {100000, 0, 100000, "a screen not measured bounds nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PopupSizeSetting(c.value, c.screen), c.expected);
+  }
+}
+
+TEST(SettingBounds, DisplayTimeAtLeast100Ms) {
+  struct {
+    int32_t value, expected;
+  } cases[] = {
+      {3000, 3000}, {100, 100},   {101, 101},        {99, 100},
+      {1, 100},     {0, 100},     {-1, 3000},        {INT32_MIN, 3000},
+      {INT32_MAX, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(PopupDurationSetting(c.value), c.expected);
+  }
+}
+
 TEST(PopupPosition, NegativeCountsFromTheFarEdge) {
   struct {
     int32_t value, screen, size, expected;
