@@ -400,3 +400,33 @@ TEST_F(Artwork, LeavesTheThreadsComAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+DWORD WINAPI ConvertOnWorker(LPVOID artwork) {
+  reinterpret_cast<GetArtworkFn>(artwork)(75);
+  return 0;
+}
+
+// The plug-in converts covers on a worker thread while the player lives in the host's own
+// apartment, as iTunes does: the bridge reaches it from there, the host's thread pumping.
+TEST_F(Artwork, ReachesThePlayerFromAnotherThread) {
+  player->artworkCount = 1;
+  player->pictureBytes = fixture::EncodeJpeg(Quadrants(120, 90));
+  DeleteFileW(BitmapPath().c_str());
+  HANDLE worker = CreateThread(nullptr, 0, &ConvertOnWorker,
+                               reinterpret_cast<LPVOID>(getArtwork), 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  DWORD start = GetTickCount();
+  while (MsgWaitForMultipleObjects(1, &worker, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+         GetTickCount() - start < 20000) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_OBJECT_0) << "the conversion ended";
+  CloseHandle(worker);
+  EXPECT_TRUE(Exists(BitmapPath()));
+  EXPECT_EQ(player->CountCalls("SaveArtworkToFile", fakeplayer::Kind::Method), 1);
+}
+
+}  // namespace

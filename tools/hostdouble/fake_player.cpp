@@ -1,5 +1,7 @@
 #include "fake_player.h"
 
+#include "api_patch.h"
+
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -292,17 +294,40 @@ std::string Player::Trace() const {
   return line;
 }
 
+// iTunes registers its class in its own apartment, and Windows marshals another thread's
+// calls to it there. Wine finds a registered class only from the apartment that registered
+// it, so a connection from another thread (the plug-in's cover worker) would fail: the fake
+// answers CoCreateInstance for its class on any thread itself, directly.
+hostdouble::CodePatch createPatch;
+typedef HRESULT(WINAPI* CreateInstanceFn)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+CreateInstanceFn originalCreate;
+
+HRESULT WINAPI CreateAnywhere(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
+                              LPVOID* object) {
+  if (current && IsEqualCLSID(clsid, kClsidITunesApp) && (context & CLSCTX_LOCAL_SERVER))
+    return factory.CreateInstance(outer, iid, object);
+  createPatch.Suspend();
+  HRESULT hr = originalCreate(clsid, outer, context, iid, object);
+  createPatch.Resume();
+  return hr;
+}
+
 Player& Install() {
   if (current) Uninstall();
   comInitialised = SUCCEEDED(CoInitialize(nullptr));
   current = new Player;
   CoRegisterClassObject(kClsidITunesApp, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
                         &registration);
+  originalCreate = reinterpret_cast<CreateInstanceFn>(
+      GetProcAddress(GetModuleHandleA("ole32.dll"), "CoCreateInstance"));
+  createPatch.Install(reinterpret_cast<void*>(originalCreate),
+                      reinterpret_cast<const void*>(&CreateAnywhere));
   return *current;
 }
 
 void Uninstall() {
   if (!current) return;
+  createPatch.Remove();
   if (registration) CoRevokeClassObject(registration);
   registration = 0;
   delete current;

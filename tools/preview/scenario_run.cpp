@@ -7,6 +7,7 @@
 
 #include "composite_rules.h"
 #include "api_patch.h"
+#include "cover_watch.h"
 #include "fake_player.h"
 #include "host_double.h"
 #include "host_interface.h"
@@ -164,6 +165,7 @@ class Player {
       return 3;
     }
     hostdouble::Pump(100);
+    bridgeBound_ = GetModuleHandleA("Pictavo.dll") != nullptr;
     // This process's own popup: other programs under the same Wine may show theirs.
     popup_ = hostdouble::FindWindowOfClass("LyrafenClass");
     if (!popup_) {
@@ -189,7 +191,7 @@ class Player {
       }
       int result = Do(step);
       if (result) return result;
-      hostdouble::Pump(40);
+      Settle();
       if (armed && catch_->Caught()) {
         Moment moment = catch_->Result();
         catch_.reset();
@@ -212,6 +214,14 @@ class Player {
     return 4;
   }
 
+  // What the host's loop does between two steps: the cover conversions that plays started
+  // report in (they run on the plug-in's worker; without a bridge none starts), and the
+  // fades run to their end on the popup's timer.
+  void Settle() {
+    if (bridgeBound_ && covers_.Seen() < plays_) covers_.WaitFor(plays_, 10000);
+    hostdouble::Flush();
+  }
+
   void SetTrack(int index) {
     current_ = index;
     const std::vector<uint8_t>& cover = run_.covers[size_t(index)];
@@ -225,6 +235,7 @@ class Player {
     player_->state = 1;
     playing_ = true;
     stopped_ = false;
+    if (newPlay) ++plays_;
     if (newPlay)
       host_.Play(&record);
     else
@@ -356,6 +367,9 @@ class Player {
   std::unique_ptr<FadeCatch> catch_;
   int current_ = -1;
   bool playing_ = false;
+  hostdouble::CoverWatch covers_;
+  bool bridgeBound_ = false;  // Pictavo.dll loaded: each play starts a conversion
+  int plays_ = 0;
   bool stopped_ = false;  // after a stop, play/pause starts the track again
 };
 
