@@ -12,6 +12,7 @@
 #include "fade_rules.h"
 #include "popup_paint.h"
 #include "settings.h"
+#include "skin_file.h"
 #include "visual_handler.h"
 
 HWND PopupWindow;
@@ -114,9 +115,11 @@ void RegisterPopupClass() {
   // would be left behind with no owner.
   RetirePopup();
   popupPlaying = 0;
-  skinBitmap = skinImagePath[0] ? static_cast<HBITMAP>(LoadImageA(
-                                      nullptr, skinImagePath, IMAGE_BITMAP, 0, 0, kLoadFromFile))
-                                : nullptr;
+  // A damaged file would make the loader read past its end: it counts as a missing one.
+  bool sound = skinImagePath[0] && CheckSkinFile(skinImagePath).verdict == kSkinBitmapOk;
+  skinBitmap = sound ? static_cast<HBITMAP>(LoadImageA(nullptr, skinImagePath, IMAGE_BITMAP, 0,
+                                                       0, kLoadFromFile))
+                     : nullptr;
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

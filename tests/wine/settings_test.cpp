@@ -338,6 +338,77 @@ TEST_F(Settings, TheDisplayTimeIsAtLeast100Ms) {
   }
 }
 
+// A skin bitmap that its header does not vouch for is never handed to the system's loader:
+// the popup paints the plain background, as without a skin.
+std::string ReadWholeFile(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+void PutField(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = char(uint8_t(value >> (8 * i)));
+}
+
+// A complete 1-bit bitmap whose two colours are both `colour`.
+std::string OneBitBitmap(int width, int height, COLORREF colour) {
+  const size_t rowBytes = (size_t(width) + 31) / 32 * 4;
+  std::string bytes(14 + 40 + 8 + rowBytes * size_t(height), '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutField(bytes, 10, 14 + 40 + 8);
+  PutField(bytes, 14, 40);
+  PutField(bytes, 18, uint32_t(width));
+  PutField(bytes, 22, uint32_t(height));
+  PutField(bytes, 26, 1 | 1 << 16);  // one plane, one bit a pixel
+  for (int entry = 0; entry < 2; ++entry)
+    PutField(bytes, 54 + 4 * entry,
+             uint32_t(GetBValue(colour)) | GetGValue(colour) << 8 | GetRValue(colour) << 16);
+  return bytes;
+}
+
+TEST_F(Settings, ADamagedSkinBitmapShowsThePlainBackground) {
+  constexpr COLORREF kPlainBackground = RGB(32, 32, 36);
+  const std::string path = hostdouble::PluginsFolder() + "damaged.bmp";
+  WriteSkin(path);
+  const std::string sound = ReadWholeFile(path);  // 225 x 85, 24 bits: 54 + 57460 bytes
+  ASSERT_EQ(sound.size(), 54u + 676 * 85);
+  std::string huge = sound;
+  PutField(huge, 18, 100000);
+  PutField(huge, 22, 100000);
+  struct {
+    const char* name;
+    std::string bytes;
+    COLORREF seen;
+  } cases[] = {
+      {"sound", sound, kSkinColour},
+      {"cut off after 1200 bytes", sound.substr(0, 1200), kPlainBackground},
+      {"cut off inside the header", sound.substr(0, 30), kPlainBackground},
+      {"a declared size of 100000 x 100000", huge, kPlainBackground},
+      {"more pixels than a cover may have", OneBitBitmap(8192, 4097, kSkinColour),
+       kPlainBackground},
+      {"the pixel limit itself", OneBitBitmap(8192, 4096, kSkinColour), kSkinColour},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(hostdouble::WriteTextFile(path, c.bytes));
+    Start("[General]\r\nOnOffAnimationSteps=0\r\n[skin]\r\nBgImage=damaged.bmp\r\n");
+    EXPECT_EQ(Pixel(100, 40), c.seen);
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    EXPECT_EQ(host.Play(&track), 0) << "the plug-in goes on";
+    EXPECT_EQ(Pixel(100, 40), c.seen);
+    Stop();
+  }
+  DeleteFileA(path.c_str());
+}
+
 // Runs this program again as the staged iTunes.exe with the given command line, running only
 // the named child test, which reads what it is to check from kChildVariable.
 int RunChild(const std::string& program, const std::string& commandLine, const char* test,
