@@ -1,5 +1,7 @@
 #include "skin_reading.h"
 
+#include "skin_file.h"
+
 namespace preview {
 
 SkinSettings ReadSkin(const std::string& pluginsFolder) {
@@ -33,9 +35,13 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
                            component("TransparentColor.G", 0),
                            component("TransparentColor.B", 255));
 
-  // The bitmap as the plug-in loads it.
-  HANDLE bitmap = LoadImageA(nullptr, (pluginsFolder + s.skin.bgImage).c_str(), IMAGE_BITMAP, 0,
-                             0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+  // The bitmap as the plug-in loads it: only when the check of its header lets it.
+  const std::string image = pluginsFolder + s.skin.bgImage;
+  s.skin.bitmapCheck = CheckSkinFile(image.c_str());
+  HANDLE bitmap = s.skin.bitmapCheck.verdict == kSkinBitmapOk
+                      ? LoadImageA(nullptr, image.c_str(), IMAGE_BITMAP, 0, 0,
+                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)
+                      : nullptr;
   if (bitmap) {
     BITMAP info = {};
     if (GetObjectA(bitmap, sizeof info, &info)) {

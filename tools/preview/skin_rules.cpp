@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "picture_limits.h"
+
 namespace skin {
 namespace {
 
@@ -103,6 +105,43 @@ void CheckSprite(const Description& skin, Member sprite, std::vector<Finding>& o
                               skin.bitmapWidth, skin.bitmapHeight)});
 }
 
+// Why the bitmap is not there for the popup: the plug-in's own reason when it refused the
+// file, else that it was not found or could not be loaded.
+std::string BitmapMissing(const Description& skin) {
+  const SkinBitmapCheck& c = skin.bitmapCheck;
+  const char* name = skin.bgImage.c_str();
+  const char* plain = "the popup will show a plain dark background instead";
+  unsigned long long rows = (unsigned long long)(c.height < 0 ? -c.height : c.height);
+  switch (c.verdict) {
+    case kSkinNotABitmap:
+      return Format("The skin bitmap \"%s\" (BgImage) is not a Windows bitmap file: %s.", name,
+                    plain);
+    case kSkinHeaderCutOff:
+      return Format("The skin bitmap \"%s\" is cut off: its header needs %llu bytes, the file "
+                    "holds %llu; %s.",
+                    name, (unsigned long long)c.headerBytes, (unsigned long long)c.fileSize,
+                    plain);
+    case kSkinPixelsCutOff:
+      return Format("The skin bitmap \"%s\" is cut off: its header promises %llu bytes of "
+                    "pixels, the file holds %llu; %s.",
+                    name, (unsigned long long)c.pixelBytes,
+                    (unsigned long long)c.PixelBytesHeld(), plain);
+    case kSkinSizeOutOfRange:
+      return Format("The skin bitmap \"%s\" says it is %d x %llu pixels: a skin bitmap must be "
+                    "at least 1 x 1 and at most %llu pixels in all, so %s.",
+                    name, c.width, rows, (unsigned long long)kMaxPicturePixels, plain);
+    case kSkinUnsupportedFormat:
+      return Format("The skin bitmap \"%s\" is stored in a way the popup does not read (a "
+                    "%u-byte header, %u bits a pixel, compression type %u): save it as an "
+                    "uncompressed Windows bitmap of 24 bits a pixel. Until then %s.",
+                    name, c.infoHeaderSize, c.bitsPerPixel, c.compression, plain);
+    default:
+      return Format("The skin bitmap \"%s\" (BgImage) was not found or is not a Windows "
+                    "bitmap: the popup will have no background.",
+                    name);
+  }
+}
+
 bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -131,9 +170,7 @@ std::vector<Finding> CheckSkin(const Description& skin) {
                                 "PopupWindow.height must both be above 0.",
                                 skin.popupWidth, skin.popupHeight)});
   if (!skin.bitmapFound)
-    all.push_back({true, Format("The skin bitmap \"%s\" (BgImage) was not found or is not a "
-                                "Windows bitmap: the popup will have no background.",
-                                skin.bgImage.c_str())});
+    all.push_back({true, BitmapMissing(skin)});
   else if (skin.bitmapWidth < skin.popupWidth || skin.bitmapHeight < skin.popupHeight)
     all.push_back({true, Format("The skin bitmap \"%s\" is %d x %d pixels, smaller than the "
                                 "%d x %d popup, whose background is copied from its top-left "

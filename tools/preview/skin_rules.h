@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "skin_file_rules.h"
+
 namespace skin {
 
 struct Box {  // popup client pixels, right and bottom exclusive, as a Win32 RECT
@@ -37,6 +39,9 @@ struct Description {
   bool bitmapFound = false;
   int bitmapWidth = 0;
   int bitmapHeight = 0;
+  // The plug-in's check of the bitmap file's header: a file it refuses is not loaded at all
+  // and the popup shows its plain background.
+  SkinBitmapCheck bitmapCheck;
 };
 
 struct Finding {

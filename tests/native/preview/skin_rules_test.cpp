@@ -126,6 +126,86 @@ TEST(SkinCheck, EachMistakeIsToldInPlainWords) {
   }
 }
 
+// A file the plug-in refuses by its header is named for what is wrong with it, once, and
+// instead of "not found".
+TEST(SkinCheck, ADamagedBitmapIsNamedForWhatIsWrong) {
+  struct {
+    const char* name;
+    std::function<void(SkinBitmapCheck&)> make;
+    const char* says;
+  } cases[] = {
+      {"pixels cut off",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinPixelsCutOff;
+         c.pixelStart = 54;
+         c.pixelBytes = 75600;
+         c.fileSize = 54 + 1200;
+       },
+       "The skin bitmap \"bg.bmp\" is cut off: its header promises 75600 bytes of pixels, the "
+       "file holds 1200; the popup will show a plain dark background instead."},
+      {"pixels start past the end",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinPixelsCutOff;
+         c.pixelStart = 5000;
+         c.pixelBytes = 12;
+         c.fileSize = 80;
+       },
+       "its header promises 12 bytes of pixels, the file holds 0;"},
+      {"header cut off",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinHeaderCutOff;
+         c.headerBytes = 1078;
+         c.fileSize = 300;
+       },
+       "The skin bitmap \"bg.bmp\" is cut off: its header needs 1078 bytes, the file holds 300;"},
+      {"not a bitmap", [](SkinBitmapCheck& c) { c.verdict = kSkinNotABitmap; },
+       "The skin bitmap \"bg.bmp\" (BgImage) is not a Windows bitmap file: the popup will show "
+       "a plain dark background instead."},
+      {"no width",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinSizeOutOfRange;
+         c.width = 0;
+         c.height = 85;
+       },
+       "The skin bitmap \"bg.bmp\" says it is 0 x 85 pixels: a skin bitmap must be at least "
+       "1 x 1 and at most 33554432 pixels in all"},
+      {"too many pixels, top-down",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinSizeOutOfRange;
+         c.width = 100000;
+         c.height = -100000;
+       },
+       "says it is 100000 x 100000 pixels"},
+      {"run-length",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinUnsupportedFormat;
+         c.infoHeaderSize = 40;
+         c.bitsPerPixel = 8;
+         c.compression = 1;
+       },
+       "The skin bitmap \"bg.bmp\" is stored in a way the popup does not read (a 40-byte "
+       "header, 8 bits a pixel, compression type 1): save it as an uncompressed Windows bitmap "
+       "of 24 bits a pixel."},
+      {"unreadable", [](SkinBitmapCheck& c) { c.verdict = kSkinBitmapUnreadable; },
+       "The skin bitmap \"bg.bmp\" (BgImage) was not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Description d = SoundSkin();
+    d.bitmapFound = false;
+    c.make(d.bitmapCheck);
+    d.boxes[skin::kRandomOn].left = 500;  // no sprite is checked against a bitmap not loaded
+    int bitmapFindings = 0;
+    for (const Finding& f : skin::CheckSkin(d)) {
+      if (f.text.find("skin bitmap") == std::string::npos) continue;
+      ++bitmapFindings;
+      EXPECT_TRUE(f.problem);
+      EXPECT_NE(f.text.find(c.says), std::string::npos) << f.text;
+    }
+    EXPECT_EQ(bitmapFindings, 1);
+  }
+}
+
 TEST(SkinCheck, SpritesAreNotCheckedWithoutABitmap) {
   Description d = SoundSkin();
   d.bitmapFound = false;
