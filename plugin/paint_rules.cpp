@@ -35,7 +35,7 @@ namespace {
 
 void Add(PopupPaintPlan& plan, PaintStepKind kind, const PaintRect& target, int32_t sourceX = 0,
          int32_t sourceY = 0, int32_t line = 0, uint32_t color = 0) {
-  plan.steps[plan.count++] = PaintStep{kind, target, sourceX, sourceY, line, color};
+  plan.steps[plan.count++] = PaintStep{kind, target, sourceX, sourceY, line, color, false};
 }
 
 void AddLook(PopupPaintPlan& plan, const PaintRect& sprite, const PaintRect& button) {
@@ -62,7 +62,9 @@ PopupPaintPlan PlanPopupPaint(const PopupFrame& frame) {
   }
   if (frame.hasCover) Add(plan, kPaintCover, frame.artwork);
   const PaintRect* boxes[] = {&frame.title, &frame.artist, &frame.album};
-  for (int32_t line = 0; line < 3; ++line)
+  for (int32_t line = 0; line < 3; ++line) {
     Add(plan, kPaintLine, *boxes[line], 0, 0, line, frame.fontColor);
+    plan.steps[plan.count - 1].ellipsis = frame.textEllipsis;
+  }
   return plan;
 }

@@ -59,6 +59,7 @@ struct PopupFrame {
   bool playing;
   uint32_t colorKey;
   uint32_t fontColor;
+  bool textEllipsis;  // lines too long for their boxes end in "..."
   PaintRect title, artist, album, artwork;
   PaintRect playPauseBtn, randomBtn, repeatBtn;
   // The sprites' top-left corners in the skin bitmap.
@@ -81,6 +82,7 @@ struct PaintStep {
   int32_t sourceY;
   int32_t line;
   uint32_t color;
+  bool ellipsis;  // a line: end it in "..." when it does not fit
 };
 
 constexpr int kMaxPaintSteps = 8;  // background, three looks, cover, three lines

@@ -34,6 +34,7 @@ bool TakePopupFrame(PopupFrame& frame) {
   frame.height = s.popupHeight;
   frame.colorKey = s.transparentColor;
   frame.fontColor = s.fontColor;
+  frame.textEllipsis = s.textEllipsis != 0;
   frame.playing = popupPlaying != 0;
   frame.title = ToPaintRect(k.Title);
   frame.artist = ToPaintRect(k.Artist);
@@ -62,11 +63,12 @@ void Blit(HDC target, HDC source, const PaintRect& box, int32_t sourceX, int32_t
          sourceY, SRCCOPY);
 }
 
-void DrawLine(HDC target, const char16_t* line, const PaintRect& box) {
+void DrawLine(HDC target, const char16_t* line, const PaintRect& box, bool ellipsis) {
   RECT rect = {box.left, box.top, box.right, box.bottom};  // DrawTextW writes to it
   int length = 0;
   while (length < int(kLineSize) && line[length]) ++length;
-  DrawTextW(target, reinterpret_cast<const wchar_t*>(line), length, &rect, kLineFormat);
+  DrawTextW(target, reinterpret_cast<const wchar_t*>(line), length, &rect,
+            kLineFormat | (ellipsis ? DT_END_ELLIPSIS : 0));
 }
 
 void CarryOut(HDC dc, const PopupPaintPlan& plan) {
@@ -99,7 +101,7 @@ void CarryOut(HDC dc, const PopupPaintPlan& plan) {
           textReady = true;
         }
         SelectObject(dc, step.line == kTitleLine ? titleFont : textFont);
-        DrawLine(dc, DisplayTexts[step.line], step.target);
+        DrawLine(dc, DisplayTexts[step.line], step.target, step.ellipsis);
         break;
     }
   }

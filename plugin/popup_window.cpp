@@ -7,7 +7,12 @@
 // reach once the DLL is unloaded.
 #include "popup_window.h"
 
+#include <shellapi.h>
+
+#include <initializer_list>
+
 #include "cover_refresh.h"
+#include "desktop_rules.h"
 #include "display_texts.h"
 #include "fade_rules.h"
 #include "popup_paint.h"
@@ -50,6 +55,36 @@ void CreateFonts() {
 }
 
 FadeState fade;  // the fade running on kFadeTimer, if any
+bool showing;     // from a show until its end: the display timer or the fade-out runs
+bool hovered;     // the pointer is over the popup (only tracked with KeepWhileHovered)
+
+PaintRect ToPaintRect(const RECT& r) {
+  return PaintRect{int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
+}
+
+// Another program full screen or presenting: the shell says so, or the foreground window
+// (not the desktop, the taskbar or our popup) covers its whole monitor. The shell's answer
+// is not enough alone: some systems always say notifications are welcome.
+bool AnotherProgramIsFullScreen() {
+  QUERY_USER_NOTIFICATION_STATE state;
+  if (SUCCEEDED(SHQueryUserNotificationState(&state)) && NotificationStateIsBusy(int32_t(state)))
+    return true;
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || foreground == PopupWindow || foreground == GetDesktopWindow() ||
+      foreground == GetShellWindow())
+    return false;
+  char className[32] = {};
+  GetClassNameA(foreground, className, sizeof className);
+  for (const char* shell : {"Progman", "WorkerW", "Shell_TrayWnd"})
+    if (lstrcmpA(className, shell) == 0) return false;
+  RECT window;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetWindowRect(foreground, &window) ||
+      !GetMonitorInfoA(MonitorFromWindow(foreground, MONITOR_DEFAULTTONEAREST), &monitor))
+    return false;
+  return WindowCoversMonitor(ToPaintRect(window), ToPaintRect(monitor.rcMonitor));
+}
 
 void SetFadeStep(int32_t step) {
   SetPopupAlpha(FadeAlpha(popupSettings.alphaBlendValue, step, popupSettings.animationSteps));
@@ -63,6 +98,7 @@ void StopFade() {
 
 // How a show ends: hidden or sunk to the bottom, at the full alpha for the next show.
 void EndShow() {
+  showing = false;
   if (popupSettings.stayVisible)
     SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
   else
@@ -83,6 +119,28 @@ void Fade(FadeDirection direction) {
   fade = next;
   if (moved) SetFadeStep(fade.step);
   SetTimer(PopupWindow, kFadeTimer, kFadeStepMs, nullptr);
+}
+
+// With KeepWhileHovered, the pointer over the popup holds a show: the display timer stops and
+// a fade-out comes back to full opacity; the pointer leaving starts the full time again.
+void PointerEntered(HWND window) {
+  if (!popupSettings.keepWhileHovered || hovered) return;
+  hovered = true;
+  TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  if (!showing) return;
+  KillTimer(window, kPopupTimer);
+  if (fade.direction == kFadeOut) {
+    StopFade();
+    if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
+    UpdateWindow(window);
+  }
+}
+
+void PointerLeft(HWND window) {
+  hovered = false;
+  if (popupSettings.keepWhileHovered && showing)
+    SetTimer(window, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);
 }
 
 void FadeTick() {
@@ -144,6 +202,7 @@ void CreatePopup() {
                             : nullptr;
   if (layeringFn) SetPopupAlpha(s.alphaBlendValue);
   if (s.stayVisible && PopupWindow) {
+    showing = true;
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
     ShowWindow(PopupWindow, SW_SHOWNA);
     UpdateWindow(PopupWindow);
@@ -156,8 +215,18 @@ void CreatePopup() {
 void ShowPopupForTrack() {
   for (char16_t* line : DisplayTexts) line[0] = u' ';
   if (!PopupWindow) return;
-  // A timer already running starts its count again.
-  SetTimer(PopupWindow, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);
+  if (popupSettings.quietWhenFullScreen && AnotherProgramIsFullScreen()) {
+    // The new lines (and the cover, when it comes) are drawn where the popup stands, but
+    // it does not come over the film or game.
+    InvalidateRect(PopupWindow, nullptr, TRUE);
+    return;
+  }
+  showing = true;
+  // A timer already running starts its count again; under the pointer it waits for it to go.
+  if (hovered && popupSettings.keepWhileHovered)
+    KillTimer(PopupWindow, kPopupTimer);
+  else
+    SetTimer(PopupWindow, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);
   if (popupSettings.stayVisible)
     SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
   else
@@ -181,6 +250,7 @@ void HidePopup() {
   if (!PopupWindow) return;
   // One-shot: a long fade-out must not be hidden again by the next period.
   KillTimer(PopupWindow, kPopupTimer);
+  if (hovered && popupSettings.keepWhileHovered) return;  // held: the pointer's leave restarts it
   if (layeringFn && clickSkipCount == 0) {
     Fade(kFadeOut);
     return;
@@ -193,6 +263,8 @@ void HidePopup() {
 void RetirePopup() {
   if (PopupWindow) {
     StopFade();  // at once: nothing of a fade is left for the host's loop
+    showing = false;
+    hovered = false;
     KillTimer(PopupWindow, kPopupTimer);
     DestroyWindow(PopupWindow);
     PopupWindow = nullptr;
@@ -225,6 +297,12 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case kCoverReadyMessage:
       TakeConvertedCover(wParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      PointerEntered(window);
+      return 0;
+    case WM_MOUSELEAVE:
+      PointerLeft(window);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -91,6 +91,9 @@ void LoadSettings() {
   int32_t left = ReadInt(general, "PopupWindow.left", -25);
   s.animationSteps = FadeStepsSetting(ReadInt(general, "OnOffAnimationSteps", 15));
   s.alphaBlendValue = uint8_t(ReadInt(general, "AlphaBlendValue", 196));
+  s.keepWhileHovered = ReadInt(general, "KeepWhileHovered", 0) != 0;
+  s.quietWhenFullScreen = ReadInt(general, "QuietWhenFullScreen", 0) != 0;
+  s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
 

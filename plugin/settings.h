@@ -20,6 +20,10 @@ struct PopupSettings {
   int32_t fontSize;
   char fontName[128];
   COLORREF transparentColor;
+  // Desktop manners; each is off when its key is absent, as a 1.0 settings file has it.
+  int32_t keepWhileHovered;     // the pointer over the popup holds it shown
+  int32_t quietWhenFullScreen;  // a track during another program's full screen stays quiet
+  int32_t textEllipsis;         // a line too long for its box ends in "..."
 };
 
 // Thirteen rectangles in popup client pixels; of the four sprite origins only left and top

@@ -215,6 +215,9 @@ std::string SettingsText(const skin::Description& d) {
        "PopupWindow.left=-25\r\n"
        "OnOffAnimationSteps=15\r\n"
        "AlphaBlendValue=196\r\n"
+       "KeepWhileHovered=1\r\n"
+       "QuietWhenFullScreen=1\r\n"
+       "TextEllipsis=1\r\n"
        "skin=skin\r\n"
        "\r\n"
        "[skin]\r\n";

@@ -246,4 +246,14 @@ TEST(PlanPopupPaint, WithoutASkinThePlainColourIsNeverTheKey) {
   }
 }
 
+TEST(PlanPopupPaint, LinesEndInAnEllipsisOnlyWhenTheSettingSaysSo) {
+  for (bool ellipsis : {false, true}) {
+    PopupFrame f = Frame();
+    f.textEllipsis = ellipsis;
+    PopupPaintPlan plan = PlanPopupPaint(f);
+    for (int n = 0; n < plan.count; ++n)
+      EXPECT_EQ(plan.steps[n].ellipsis, plan.steps[n].kind == kPaintLine && ellipsis) << n;
+  }
+}
+
 }  // namespace
