@@ -39,7 +39,9 @@ class Settings : public testing::Test {
   void TearDown() override { Stop(); }
 
   void Start(const std::string& ini) {
-    if (!ini.empty()) ASSERT_TRUE(hostdouble::WriteSettings(ini));
+    if (!ini.empty()) {
+      ASSERT_TRUE(hostdouble::WriteSettings(ini));
+    }
     ASSERT_TRUE(host.Start());
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
