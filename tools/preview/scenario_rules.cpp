@@ -1,8 +1,11 @@
 #include "scenario_rules.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+
+#include "utf8_rules.h"
 
 namespace scenario {
 namespace {
@@ -259,11 +262,28 @@ class LineParser {
   std::vector<Word> words_;
 };
 
+// Empty when the line is UTF-8, otherwise what was expected and where it went wrong.
+std::string CheckUtf8(const std::string& line) {
+  size_t bad = utf8::FirstInvalidByte(line);
+  if (bad == utf8::kValid) return "";
+  char byte[8];
+  snprintf(byte, sizeof byte, "0x%02X", unsigned(static_cast<unsigned char>(line[bad])));
+  return "UTF-8 text, not the byte " + std::string(byte) + " at column " +
+         std::to_string(utf8::CharactersBefore(line, bad) + 1) +
+         " (save the scenario file as UTF-8)";
+}
+
 }  // namespace
 
 const char* ButtonName(Button button) { return kButtonNames[button]; }
 
-bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
+bool ParseScenario(const std::string& file, Scenario& out, std::string& error) {
+  if (utf8::LooksLikeUtf16(file)) {
+    error = "line 1: expected UTF-8 text, not UTF-16 (save the scenario file as UTF-8)";
+    return false;
+  }
+  std::string text = file;
+  utf8::StripByteOrderMark(text);  // editors on Windows write one
   Scenario scenario;
   int number = 0;
   size_t start = 0;
@@ -274,8 +294,8 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& error) {
     start = end + 1;
     ++number;
     std::vector<Word> words;
-    std::string expected;
-    if (!SplitWords(line, words, expected)) {
+    std::string expected = CheckUtf8(line);
+    if (!expected.empty() || !SplitWords(line, words, expected)) {
       error = "line " + std::to_string(number) + ": expected " + expected;
       return false;
     }

@@ -14,7 +14,8 @@
 //   visualizer loud 120 40       the visualizer area with these channel levels (0 to 127)
 //
 // A track without cover= has no artwork. Values with spaces go in double quotes; inside
-// them a backslash before a quote or a backslash stands for that character.
+// them a backslash before a quote or a backslash stands for that character. The file is
+// UTF-8, with or without a byte-order mark, so names and captions may be in any script.
 #pragma once
 #include <string>
 #include <vector>
@@ -55,8 +56,9 @@ struct Scenario {
 
 const char* ButtonName(Button button);  // "PrevBtn" ...
 
-// Reads a whole scenario file. On the first mistake: false, and `error` says on which line
-// and what was expected there ("line 4: ...").
-bool ParseScenario(const std::string& text, Scenario& out, std::string& error);
+// Reads a whole scenario file, its bytes as they are. On the first mistake (a line that is
+// not UTF-8 is one): false, and `error` says on which line and what was expected there
+// ("line 4: ..."). The texts kept are UTF-8.
+bool ParseScenario(const std::string& file, Scenario& out, std::string& error);
 
 }  // namespace scenario

@@ -45,6 +45,60 @@ TEST(ScenarioTracks, QuotesEscapesAndComments) {
   EXPECT_EQ(s.steps[0].line, 6);
 }
 
+struct Script {
+  const char* name;
+  const char* title;
+  const char* artist;
+  const char* album;
+};
+
+const Script kScripts[] = {
+    {"Japanese", "\xE6\x98\x9F\xE7\xA9\xBA\xE3\x81\xAE\xE3\x83\x87\xE3\x82\xA3"
+                 "\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xB3\xE3\x82\xB9",  // 星空のディスタンス
+     "\xE3\x81\x82\xE3\x81\x8A\xE3\x81\x84", "\xE5\xA4\x9C"},
+    {"Cyrillic", "\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0 \xD0\xBF\xD0\xBE "
+                 "\xD0\xB8\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB8",  // Звезда по имени
+     "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0"},
+    {"Greek", "\xCE\xA4\xCE\xB1 \xCF\x80\xCE\xB1\xCE\xB9\xCE\xB4\xCE\xB9\xCE\xAC",  // Τα παιδιά
+     "\xCE\x9C\xCE\xAC\xCE\xBD\xCE\xBF\xCF\x82", "\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82"},
+    {"emoji", "Party \xF0\x9F\x8E\x89 Time", "DJ \xF0\x9F\x8E\xA7", "\xE2\x9C\xA8"},
+};
+
+TEST(ScenarioTracks, TextsInAnyScriptWithOrWithoutAByteOrderMark) {
+  for (const Script& t : kScripts)
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(std::string(t.name) + (*start ? " with a byte-order mark" : " without one"));
+      std::string file = std::string(start) + "track t1 name=\"" + t.title + "\" artist=\"" +
+                         t.artist + "\" album=" + t.album +
+                         "\nscreenshot x caption=\"" + t.title + "\"\n";
+      Scenario s;
+      std::string error;
+      ASSERT_TRUE(ParseScenario(file, s, error)) << error;
+      ASSERT_EQ(s.tracks.size(), 1u);
+      EXPECT_EQ(s.tracks[0].id, "t1");
+      EXPECT_EQ(s.tracks[0].name, t.title);
+      EXPECT_EQ(s.tracks[0].artist, t.artist);
+      EXPECT_EQ(s.tracks[0].album, t.album);
+      EXPECT_EQ(s.tracks[0].line, 1);
+      ASSERT_EQ(s.steps.size(), 1u);
+      EXPECT_EQ(s.steps[0].caption, t.title);
+      EXPECT_EQ(s.steps[0].line, 2);
+    }
+}
+
+TEST(ScenarioTracks, AByteOrderMarkBeforeACommentOrAlone) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("\xEF\xBB\xBF# first line\r\nscreenshot x\r\n", s, error)) << error;
+  ASSERT_EQ(s.steps.size(), 1u);
+  EXPECT_EQ(s.steps[0].line, 2);
+  EXPECT_FALSE(ParseScenario("\xEF\xBB\xBF", s, error));
+  EXPECT_EQ(error.rfind("line 1: expected at least one screenshot", 0), 0u) << error;
+  // Only the file's first three bytes are a mark; one later on is a character of the line.
+  EXPECT_FALSE(ParseScenario("screenshot x\n\xEF\xBB\xBFscreenshot y\n", s, error));
+  EXPECT_EQ(error.rfind("line 2: expected a command", 0), 0u) << error;
+}
+
 struct GoodLine {
   const char* name;
   const char* line;
@@ -157,6 +211,45 @@ TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
     s.tracks.resize(7);
     std::string error;
     EXPECT_FALSE(ParseScenario(std::string(kTracks) + c.text, s, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    EXPECT_EQ(s.tracks.size(), 7u) << "a failed parse leaves the scenario as it was";
+  }
+}
+
+struct NotUtf8 {
+  const char* name;
+  std::string file;
+  const char* error;
+};
+
+TEST(ScenarioErrors, AFileThatIsNotUtf8NamesTheLine) {
+  const NotUtf8 cases[] = {
+      {"Latin-1 title", "track t1 name=\"Caf\xE9\"\nscreenshot x\n",
+       "line 1: expected UTF-8 text, not the byte 0xE9 at column 19 (save the scenario file as "
+       "UTF-8)"},
+      {"after a byte-order mark", "\xEF\xBB\xBF# ok\nscreenshot x\ntrack t1 name=\xFF\n",
+       "line 3: expected UTF-8 text, not the byte 0xFF at column 15"},
+      {"columns count characters", "screenshot x\ntrack t1 name=\xE6\x98\x9F\xE7\xA9\xBA\x80\n",
+       "line 2: expected UTF-8 text, not the byte 0x80 at column 17"},
+      {"cut short at the end of the file", "screenshot x\ntrack t1 name=\xE6\x98",
+       "line 2: expected UTF-8 text, not the byte 0xE6 at column 15"},
+      {"cut short by the end of the line", "track t1 name=\"\xE6\x98\"\nscreenshot x\n",
+       "line 1: expected UTF-8 text, not the byte 0xE6 at column 16"},
+      {"overlong", "screenshot x\n\nplay \xC0\xAF\n",
+       "line 3: expected UTF-8 text, not the byte 0xC0"},
+      {"surrogate", "screenshot x caption=\"\xED\xA0\x80\"\n",
+       "line 1: expected UTF-8 text, not the byte 0xED at column 23"},
+      {"in a comment", "# Caf\xE9\nscreenshot x\n",
+       "line 1: expected UTF-8 text, not the byte 0xE9"},
+      {"UTF-16", std::string("\xFF\xFEs\0c\0", 6),
+       "line 1: expected UTF-8 text, not UTF-16 (save the scenario file as UTF-8)"},
+  };
+  for (const NotUtf8& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    s.tracks.resize(7);
+    std::string error;
+    EXPECT_FALSE(ParseScenario(c.file, s, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     EXPECT_EQ(s.tracks.size(), 7u) << "a failed parse leaves the scenario as it was";
   }
