@@ -417,7 +417,9 @@ TEST(BmpDecode, TheLastTableEntryIsTakenTheNextIsRefused) {
       Image image;
       ASSERT_EQ(Decode(BuildBmp(layout), image),
                 index < 5 ? DecodeStatus::kOk : DecodeStatus::kBadPalette);
-      if (index < 5) EXPECT_EQ(image.palette.size(), 5u);
+      if (index < 5) {
+        EXPECT_EQ(image.palette.size(), 5u);
+      }
     }
   }
 }
@@ -446,7 +448,9 @@ TEST(BmpDecode, PixelAndSideLimitsHoldEvenWhenAllTheDataIsThere) {
     layout.pixels.assign(size_t(Image::StrideFor(c.width, 1)) * size_t(std::abs(c.height)), 0);
     Image image;
     EXPECT_EQ(Decode(BuildBmp(layout), image), c.expected);
-    if (c.expected == DecodeStatus::kOk) EXPECT_EQ(image.width, c.width);
+    if (c.expected == DecodeStatus::kOk) {
+      EXPECT_EQ(image.width, c.width);
+    }
   }
 }
 

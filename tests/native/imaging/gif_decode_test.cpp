@@ -268,7 +268,9 @@ TEST(GifDecode, PixelLimitHoldsEvenWhenAllTheDataIsThere) {
     Image image;
     const DecodeStatus status = Decode(BuildGif(layout), image);
     EXPECT_EQ(status, height == rows ? DecodeStatus::kOk : DecodeStatus::kTooLarge);
-    if (status == DecodeStatus::kOk) EXPECT_EQ(IndexAt(image, 8191, height - 1), 1);
+    if (status == DecodeStatus::kOk) {
+      EXPECT_EQ(IndexAt(image, 8191, height - 1), 1);
+    }
   }
 }
 

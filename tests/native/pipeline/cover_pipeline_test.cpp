@@ -123,7 +123,9 @@ class CoverPipeline : public ::testing::Test {
     DecodeStatus status = DecodeStatus::kOk;
     const std::vector<uint8_t> streamed = StreamedFromFile(&status);
     EXPECT_EQ(status, expected);
-    if (status == DecodeStatus::kOk) EXPECT_EQ(streamed, whole);
+    if (status == DecodeStatus::kOk) {
+      EXPECT_EQ(streamed, whole);
+    }
     std::remove(bitmap_.c_str());
     ASSERT_TRUE(imaging::ConvertCoverFile(source_.c_str(), bitmap_.c_str()));
     EXPECT_EQ(ReadFile(bitmap_), whole);

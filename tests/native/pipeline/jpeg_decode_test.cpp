@@ -344,7 +344,9 @@ TEST(JpegDecode, FromAFileAsFromMemory) {
     EXPECT_EQ(fileDecoded, size == jpeg.size() ? DecodeStatus::kOk : DecodeStatus::kTruncated);
     EXPECT_EQ(memoryDecoded, fileDecoded);
     EXPECT_EQ(bytesRead, size);
-    if (fileDecoded == DecodeStatus::kOk) EXPECT_EQ(fromFile.rows, fromMemory.rows);
+    if (fileDecoded == DecodeStatus::kOk) {
+      EXPECT_EQ(fromFile.rows, fromMemory.rows);
+    }
   }
 }
 
