@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "png_file.h"
+#include "utf8_rules.h"
 
 namespace preview {
 namespace {
@@ -52,8 +53,10 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& 
 
   HFONT heading = CreateFontA(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Tahoma");
-  HFONT caption = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, "Tahoma");
+  // Captions come from the scenario file in any script: font linking finds their glyphs.
+  HFONT caption = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
+                              "Tahoma");
   HGDIOBJ keptFont = SelectObject(dc, heading);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0x22, 0x26, 0x2E));
@@ -72,9 +75,11 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& 
         const canvas::Rgba& c = p.image.At(qx, py);
         px[size_t(y + py) * width + x + qx] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
       }
-    std::string words = std::to_string(i + 1) + ".  " + (p.caption.empty() ? p.name : p.caption);
+    std::u16string words = utf8::ToUtf16(std::to_string(i + 1) + ".  " +
+                                         (p.caption.empty() ? p.name : p.caption));
     RECT box = {x, y + p.image.height + 6, x + cellW, y + p.image.height + kCaption};
-    DrawTextA(dc, words.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(words.c_str()), int(words.size()), &box,
+              DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   GdiFlush();
 

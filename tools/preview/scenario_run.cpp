@@ -12,8 +12,9 @@
 #include "host_double.h"
 #include "host_interface.h"
 #include "pixel_probe.h"
-#include "window_probe.h"
 #include "png_file.h"
+#include "track_records.h"
+#include "window_probe.h"
 
 namespace preview {
 namespace {
@@ -157,11 +158,22 @@ class Player {
   int PlayAll() {
     if (!host_.Load(run_.pluginsFolder + "Lyrafen.dll")) {
       fprintf(stderr, "lyrafen_preview: Lyrafen.dll could not be loaded, or it has no "
-                      "iTunesPluginMain: is it a 32-bit Windows build of the plug-in?\n");
+                      "iTunesPluginMain: is it a %d-bit Windows build of the plug-in?\n",
+              int(8 * sizeof(void*)));
       return 3;
     }
-    if (!host_.Start()) {
+    if (host_.EntryInit() != host::kStatusOk || !host_.handler) {
       fprintf(stderr, "lyrafen_preview: Lyrafen.dll did not register with the host at start-up\n");
+      return 3;
+    }
+    // Played as a classic host of a message version that lends UTF-16 records beside the
+    // 8-bit ones, so titles in any script show; a current host always sends UTF-16.
+    if (host_.protocol == hostdouble::Protocol::kClassic) {
+      host_.messageMajorVersion = host::kUtf16MajorVersion;
+      host_.messageMinorVersion = host::kUtf16MinorVersion;
+    }
+    if (host_.HandlerInit() != host::kStatusOk) {
+      fprintf(stderr, "lyrafen_preview: Lyrafen.dll's handler refused to start\n");
       return 3;
     }
     hostdouble::Pump(100);
@@ -231,15 +243,21 @@ class Player {
 
   void SendTrack(bool newPlay) {
     const scenario::Track& t = scenario_.tracks[size_t(current_)];
-    host::TrackRecord record = hostdouble::MakeTrack(t.name, t.artist, t.album);
+    const TrackRecords records = MakeTrackRecords(t.name, t.artist, t.album);
     player_->state = 1;
     playing_ = true;
     stopped_ = false;
     if (newPlay) ++plays_;
-    if (newPlay)
-      host_.Play(&record);
-    else
-      host_.TrackChange(&record);
+    if (host_.protocol == hostdouble::Protocol::kCurrent) {
+      if (newPlay)
+        host_.CurrentPlay(&records.wide);
+      else
+        host_.CurrentTrackChange(&records.wide);
+    } else if (newPlay) {
+      host_.ClassicPlay(&records.narrow, nullptr, &records.wide, nullptr);
+    } else {
+      host_.ClassicTrackChange(&records.narrow, nullptr, &records.wide, nullptr);
+    }
   }
 
   int Do(const scenario::Step& step) {

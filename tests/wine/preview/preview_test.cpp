@@ -11,9 +11,12 @@
 
 #include "composite_rules.h"
 #include "default_skin.h"
+#include "font_links.h"
 #include "host_double.h"
 #include "png_file.h"
 #include "sample_set.h"
+#include "track_records.h"
+#include "utf8_rules.h"
 
 namespace {
 
@@ -78,8 +81,8 @@ std::string ReadText(const std::string& path) {
 bool WriteText(const std::string& path, const std::string& text) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
-  fputs(text.c_str(), f);
-  return fclose(f) == 0;
+  bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+  return fclose(f) == 0 && written;
 }
 
 // A path as one argument; a trailing backslash would escape the closing quote, so it goes.
@@ -103,32 +106,17 @@ std::string Preview(const std::string& arguments) {
   return Quote(hostdouble::BinFolder() + "lyrafen_preview.exe") + " " + arguments;
 }
 
-// The sample scenario, played once for all the picture tests.
-class SampleScenario : public testing::Test {
+Image LoadPicture(const std::string& folder, const std::string& name) {
+  Image image;
+  EXPECT_TRUE(pngfile::ReadPng(folder + name + ".png", image.width, image.height, image.rgba))
+      << name << ".png";
+  return image;
+}
+
+// The popup's place in a screenshot of the default skin, and the desktop the preview host
+// draws under it.
+class PopupPictures : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    root_ = hostdouble::StageFolder() + "preview\\";
-    CreateDirectoryA(root_.c_str(), nullptr);
-    std::string plugins = MakePlugins(root_ + "Plug-ins\\");
-    std::string samples = root_ + "samples\\";
-    CreateDirectoryA(samples.c_str(), nullptr);
-    ASSERT_TRUE(samples::WriteSampleSet(samples));
-    out_ = root_ + "out\\";
-    exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
-                                    " --sheet " + Quote(out_ + "sheet.png") + " " +
-                                    Quote(samples + samples::kScenarioName)),
-                            root_ + "output.txt");
-    output_ = ReadText(root_ + "output.txt");
-  }
-
-  static Image Load(const std::string& name) {
-    Image image;
-    EXPECT_TRUE(pngfile::ReadPng(out_ + name + ".png", image.width, image.height, image.rgba))
-        << name << ".png";
-    return image;
-  }
-
-  // The popup's place in a screenshot, and the desktop the preview host draws under it.
   void SetUp() override {
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     skin::Description layout = defaultskin::Layout();
@@ -173,12 +161,34 @@ class SampleScenario : public testing::Test {
     return n;
   }
 
-  static std::string root_, out_, output_;
-  static int exitCode_;
   canvas::Canvas desktop_, blank_, empty_;
   composite::PopupView view_;
   int popupX_ = 0, popupY_ = 0;
   const skin::Description layout_ = defaultskin::Layout();
+};
+
+// The sample scenario, played once for all the picture tests.
+class SampleScenario : public PopupPictures {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = hostdouble::StageFolder() + "preview\\";
+    CreateDirectoryA(root_.c_str(), nullptr);
+    std::string plugins = MakePlugins(root_ + "Plug-ins\\");
+    std::string samples = root_ + "samples\\";
+    CreateDirectoryA(samples.c_str(), nullptr);
+    ASSERT_TRUE(samples::WriteSampleSet(samples));
+    out_ = root_ + "out\\";
+    exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
+                                    " --sheet " + Quote(out_ + "sheet.png") + " " +
+                                    Quote(samples + samples::kScenarioName)),
+                            root_ + "output.txt");
+    output_ = ReadText(root_ + "output.txt");
+  }
+
+  static Image Load(const std::string& name) { return LoadPicture(out_, name); }
+
+  static std::string root_, out_, output_;
+  static int exitCode_;
 };
 std::string SampleScenario::root_, SampleScenario::out_, SampleScenario::output_;
 int SampleScenario::exitCode_ = -1;
@@ -291,6 +301,136 @@ TEST_F(SampleScenario, FadesSinkingAndTheVisualizer) {
   EXPECT_EQ(Show(loud.At(loud.width - 1, loud.height - 1)), "(220, 220, 254)");
 }
 
+// Titles in other scripts, from a scenario file saved as Notepad saves UTF-8 (a byte-order
+// mark, CR LF): each of the popup's lines drawn with the glyphs of its script, not with the
+// boxes of missing glyphs, nor with the question marks the ANSI code page makes of them.
+const char kJapanese[] = "\xE7\x81\xAF\xE5\x8F\xB0\xE3\x81\xAE\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81"
+                         "\x91";  // 灯台の夜明け
+const char kCyrillic[] = "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 \xD0\xA1\xD0\xB5\xD0\xB2\xD0\xB5\xD1"
+                         "\x80\xD0\xB8\xD0\xBD\xD0\xB0";  // Анна Северина
+const char kGreek[] = "\xCE\xA6\xCE\xAC\xCF\x81\xCE\xBF\xCE\xB9 \xCF\x84\xCE\xBF\xCF\x85 \xCE\x92"
+                      "\xCE\xBF\xCF\x81\xCF\x81\xCE\xAC";  // Φάροι του Βορρά
+
+// The text with each character but the spaces replaced by `standIn` (UTF-8).
+std::string EachCharacterAs(const std::string& text, const std::string& standIn) {
+  std::string out;
+  for (char16_t unit : utf8::ToUtf16(text)) {
+    if (unit >= 0xDC00 && unit <= 0xDFFF) continue;  // the second half of a pair
+    out += unit == u' ' ? std::string(" ") : standIn;
+  }
+  return out;
+}
+
+class OtherScripts : public PopupPictures {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = hostdouble::StageFolder() + "scripts\\";
+    CreateDirectoryA(root_.c_str(), nullptr);
+    std::string plugins = MakePlugins(root_ + "Plug-ins\\");
+    // Two characters that no font has (private use), and what code page 1252 makes of any.
+    const struct {
+      const char* id;
+      std::string standIn;
+    } tracks[] = {{"scripts", ""}, {"boxes", "\xEE\x80\x80"}, {"other-boxes", "\xEE\x80\x81"},
+                  {"marks", "?"}};
+    // The default skin's face, linked to the installed fonts of these scripts as on Windows.
+    ASSERT_TRUE(hostdouble::LinkFallbackFonts(L"Tahoma"));
+    std::string file = "\xEF\xBB\xBF# UTF-8 with a byte-order mark\r\n";
+    for (const auto& t : tracks) {
+      auto text = [&t](const char* words) {
+        return t.standIn.empty() ? std::string(words) : EachCharacterAs(words, t.standIn);
+      };
+      file += std::string("track ") + t.id + " name=\"" + text(kJapanese) + "\" artist=\"" +
+              text(kCyrillic) + "\" album=\"" + text(kGreek) + "\"\r\n";
+    }
+    for (const auto& t : tracks)
+      file += std::string("play ") + t.id + "\r\nwait 400\r\nscreenshot " + t.id + "\r\n";
+    ASSERT_TRUE(WriteText(root_ + "scripts.scenario", file));
+    out_ = root_ + "out\\";
+    exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
+                                    " " + Quote(root_ + "scripts.scenario")),
+                            root_ + "output.txt");
+    output_ = ReadText(root_ + "output.txt");
+  }
+
+  static Image Load(const std::string& name) { return LoadPicture(out_, name); }
+
+  static std::string root_, out_, output_;
+  static int exitCode_;
+};
+std::string OtherScripts::root_, OtherScripts::out_, OtherScripts::output_;
+int OtherScripts::exitCode_ = -1;
+
+TEST_F(OtherScripts, EachLineIsDrawnWithTheGlyphsOfItsScript) {
+  ASSERT_EQ(exitCode_, 0) << output_;
+  Image scripts = Load("scripts"), boxes = Load("boxes"), otherBoxes = Load("other-boxes"),
+        marks = Load("marks");
+  for (skin::Member member : {skin::kTitle, skin::kArtist, skin::kAlbum}) {
+    SCOPED_TRACE(skin::MemberName(member));
+    const skin::Box& box = layout_.boxes[member];
+    // Two different characters that no font has draw alike: that is what boxes look like.
+    ASSERT_EQ(DifferenceInBox(boxes, otherBoxes, box), 0);
+    EXPECT_GT(CountInBox(scripts, box, IsWhite), 25) << "no text";
+    EXPECT_GT(DifferenceInBox(scripts, boxes, box), 60) << "drawn as the boxes of missing glyphs";
+    EXPECT_GT(DifferenceInBox(scripts, marks, box), 60)
+        << "drawn from the 8-bit record, not the UTF-16 one";
+  }
+}
+
+// The records the preview host sends, from UTF-8 texts: the UTF-16 one whole, the 8-bit one
+// as an older host makes it in the ANSI code page (the Wine prefix's is Western, 1252), each
+// field cut at 255 without halving a character.
+struct Record {
+  const char* name;
+  std::string utf8;
+  std::u16string wide;
+  const char* narrow;  // null: not checked
+};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int n = 0; n < times; ++n) out += text;
+  return out;
+}
+
+TEST(TrackRecords, Utf16WholeAnd8BitInTheAnsiCodePage) {
+  ASSERT_EQ(GetACP(), 1252u) << "the 8-bit expectations are those of code page 1252";
+  const std::string latin = Repeat("\xC3\xA9", 300), han = Repeat("\xE7\x81\xAF", 300);
+  const Record cases[] = {
+      {"ASCII", "Blue Hour", u"Blue Hour", "Blue Hour"},
+      {"Latin", "Caf\xC3\xA9", u"Caf\u00E9", "Caf\xE9"},
+      {"Japanese", kJapanese, u"灯台の夜明け", "??????"},
+      {"Cyrillic", kCyrillic, u"Анна Северина", "???? ????????"},
+      {"empty", "", u"", ""},
+      {"long Latin", latin, std::u16string(255, u'\u00E9'), nullptr},
+      {"long Japanese", han, std::u16string(255, u'灯'), nullptr},
+      {"a pair at the cut", Repeat("a", 254) + "\xF0\x9F\x8E\x89", std::u16string(254, u'a'),
+       nullptr},
+  };
+  for (const Record& c : cases) {
+    SCOPED_TRACE(c.name);
+    const preview::TrackRecords r = preview::MakeTrackRecords(c.utf8, "Artist", c.utf8);
+    EXPECT_EQ(r.wide.recordLength, host::kUtf16TrackRecordMinimum);
+    for (const host::Utf16Field* field : {&r.wide.name, &r.wide.album})
+      EXPECT_EQ(std::u16string(field->chars, field->length), c.wide);
+    EXPECT_EQ(std::u16string(r.wide.artist.chars, r.wide.artist.length), u"Artist");
+    for (const uint8_t* field : {r.narrow.name, r.narrow.album}) {
+      const std::string narrow(reinterpret_cast<const char*>(field + 1), field[0]);
+      if (c.narrow) {
+        EXPECT_EQ(narrow, c.narrow);
+      }
+      EXPECT_LE(narrow.size(), 255u);
+      EXPECT_EQ(narrow.find("\xC3"), std::string::npos) << "UTF-8 bytes in the 8-bit record";
+    }
+  }
+  const preview::TrackRecords cut = preview::MakeTrackRecords(latin, "", han);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cut.narrow.name + 1), cut.narrow.name[0]),
+            std::string(255, '\xE9'));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cut.narrow.album + 1), cut.narrow.album[0]),
+            std::string(255, '?'));
+  EXPECT_EQ(cut.narrow.artist[0], 0);
+}
+
 // What a skin author gets wrong, told in plain words with a non-zero exit.
 struct Failure {
   const char* name;
@@ -308,6 +448,8 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
   const Failure cases[] = {
       {"bad scenario line", "track t1 name=x\nplay t2\n", true, nullptr, 2,
        "line 2: expected a track defined on an earlier track line"},
+      {"scenario not UTF-8", "screenshot a\ntrack t1 name=\"Caf\xE9\"\n", true, nullptr, 2,
+       "line 2: expected UTF-8 text, not the byte 0xE9 at column 19"},
       {"missing cover", "track t1 name=x cover=nowhere.jpg\nplay t1\nscreenshot a\n", true,
        nullptr, 2, "line 1: the cover file \"nowhere.jpg\" of track t1 was not found"},
       {"no scenario file", nullptr, true, nullptr, 2, "could not be read"},
@@ -329,6 +471,7 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
       ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini", c.settings));
     }
     std::string scenario = folder + "test.scenario";
+    DeleteFileA(scenario.c_str());  // an earlier run's case of this number may have left one
     if (c.scenario) {
       ASSERT_TRUE(WriteText(scenario, c.scenario));
     }
