@@ -6,9 +6,13 @@
 //
 //   lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] <scenario>
 //
+// The 32-bit preview host (build/win32) plays to the 32-bit plug-in as a classic host would,
+// the 64-bit one (build/win64) to the 64-bit plug-in in the current protocol; both send the
+// titles as UTF-16, so the scenario file (UTF-8) may hold any script.
+//
 // Exit codes: 0 all pictures written; 1 written, but the skin has problems (printed);
-// 2 bad arguments, scenario file or cover file; 3 no plug-in, or it would not start;
-// 4 a picture could not be taken or written.
+// 2 bad arguments, scenario file or cover file; 3 no plug-in, the other build's plug-in, or
+// it would not start; 4 a picture could not be taken or written.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "contact_sheet.h"
+#include "dll_rules.h"
 #include "host_double.h"
 #include "scenario_rules.h"
 #include "scenario_run.h"
@@ -103,6 +108,36 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
     return false;
   }
   return true;
+}
+
+// The first bytes of a file, enough for its headers; empty when it cannot be read.
+std::vector<uint8_t> ReadHead(const std::string& path) {
+  std::vector<uint8_t> head(4096);
+  FILE* f = fopen(path.c_str(), "rb");
+  size_t n = f ? fread(head.data(), 1, head.size(), f) : 0;
+  if (f) fclose(f);
+  head.resize(n);
+  return head;
+}
+
+const dllrules::Machine kOwnMachine = sizeof(void*) == 8 ? dllrules::kX64 : dllrules::kX86;
+
+// The plug-in runs inside this process: it must come from the same build. Prints why not.
+bool SameBuild(const std::string& plugins) {
+  const dllrules::Machine machine = dllrules::MachineOf(ReadHead(plugins + "Lyrafen.dll"));
+  if (machine == kOwnMachine) return true;
+  const char* own = dllrules::BuildName(kOwnMachine);
+  if (machine == dllrules::kX86 || machine == dllrules::kX64) {
+    const char* build = machine == dllrules::kX64 ? "win64" : "win32";
+    fprintf(stderr, "lyrafen_preview: the Lyrafen.dll in \"%s\" is the %s plug-in, and this "
+                    "lyrafen_preview is the %s one: run the preview host of its build, "
+                    "build/%s/bin/lyrafen_preview.exe (with dist/%s/Plug-ins)\n",
+            plugins.c_str(), dllrules::BuildName(machine), own, build, build);
+  } else {
+    fprintf(stderr, "lyrafen_preview: the Lyrafen.dll in \"%s\" is not a %s Windows DLL\n",
+            plugins.c_str(), own);
+  }
+  return false;
 }
 
 // The scenario and every cover it names, read now so that a mistake stops the run before
@@ -238,9 +273,14 @@ int main(int argc, char** argv) {
       fprintf(stderr, "lyrafen_preview: there is no Lyrafen.dll in \"%s\"\n", plugins.c_str());
       return 3;
     }
+    if (!SameBuild(plugins)) return 3;
     if (!IsFile(plugins + "Pictavo.dll"))
       printf("note: there is no Pictavo.dll in %s: the popup will show no covers and its buttons "
              "will do nothing\n", plugins.c_str());
+    else if (dllrules::MachineOf(ReadHead(plugins + "Pictavo.dll")) != kOwnMachine)
+      printf("note: the Pictavo.dll in %s is not the %s one: the plug-in cannot load it, so the "
+             "popup will show no covers and its buttons will do nothing\n", plugins.c_str(),
+             dllrules::BuildName(kOwnMachine));
   }
   preview::SkinSettings settings = preview::ReadSkin(plugins);
   bool skinProblems = startedByUs ? false : ReportSkin(settings, plugins);
@@ -262,7 +302,9 @@ int main(int argc, char** argv) {
   if (!a.sheet.empty()) {
     MakeFolders(hostdouble::FolderOf(a.sheet));
     std::string name = a.scenario.substr(hostdouble::FolderOf(a.scenario).size());
-    if (!preview::WriteContactSheet(pictures, "Lyrafen preview: " + name, a.sheet)) {
+    const std::string heading = std::string("Lyrafen preview (") +
+                                dllrules::BuildName(kOwnMachine) + "): " + name;
+    if (!preview::WriteContactSheet(pictures, heading, a.sheet)) {
       fprintf(stderr, "lyrafen_preview: could not write the contact sheet %s\n", a.sheet.c_str());
       return 4;
     }

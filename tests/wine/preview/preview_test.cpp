@@ -432,31 +432,59 @@ TEST(TrackRecords, Utf16WholeAnd8BitInTheAnsiCodePage) {
 }
 
 // What a skin author gets wrong, told in plain words with a non-zero exit.
+enum class Plugin { kBuilt, kNone, kOtherBuild, kNotADll };
+
 struct Failure {
   const char* name;
   const char* scenario;  // null: no scenario file at all
-  bool plugins;          // false: the plug-ins folder has no Lyrafen.dll
+  Plugin plugin;         // the Lyrafen.dll in the plug-ins folder
   const char* settings;  // replaces Lyrafen.ini when not null
   int exitCode;
   const char* says;
 };
+
+// The headers of a DLL of the other build: all the preview host reads before it loads one.
+std::string OtherBuildHeaders() {
+  std::string file(0x200, '\0');
+  file[0] = 'M';
+  file[1] = 'Z';
+  file[0x3C] = char(0x80);
+  file.replace(0x80, 4, std::string("PE\0\0", 4));
+  const uint16_t machine = sizeof(void*) == 8 ? 0x014C : 0x8664;
+  file[0x84] = char(machine & 0xFF);
+  file[0x85] = char(machine >> 8);
+  return file;
+}
+
+const char* const kOtherBuildSays =
+    sizeof(void*) == 8
+        ? "is the 32-bit plug-in, and this lyrafen_preview is the 64-bit one: run the preview "
+          "host of its build, build/win32/bin/lyrafen_preview.exe (with dist/win32/Plug-ins)"
+        : "is the 64-bit plug-in, and this lyrafen_preview is the 32-bit one: run the preview "
+          "host of its build, build/win64/bin/lyrafen_preview.exe (with dist/win64/Plug-ins)";
+const char* const kNotADllSays =
+    sizeof(void*) == 8 ? "is not a 64-bit Windows DLL" : "is not a 32-bit Windows DLL";
 
 TEST(PreviewFailures, ArePlainAndStopTheRun) {
   const std::string root = hostdouble::StageFolder() + "failures\\";
   CreateDirectoryA(root.c_str(), nullptr);
   const char kOneShot[] = "screenshot only\n";
   const Failure cases[] = {
-      {"bad scenario line", "track t1 name=x\nplay t2\n", true, nullptr, 2,
+      {"bad scenario line", "track t1 name=x\nplay t2\n", Plugin::kBuilt, nullptr, 2,
        "line 2: expected a track defined on an earlier track line"},
-      {"scenario not UTF-8", "screenshot a\ntrack t1 name=\"Caf\xE9\"\n", true, nullptr, 2,
+      {"scenario not UTF-8", "screenshot a\ntrack t1 name=\"Caf\xE9\"\n", Plugin::kBuilt,
+       nullptr, 2,
        "line 2: expected UTF-8 text, not the byte 0xE9 at column 19"},
-      {"missing cover", "track t1 name=x cover=nowhere.jpg\nplay t1\nscreenshot a\n", true,
-       nullptr, 2, "line 1: the cover file \"nowhere.jpg\" of track t1 was not found"},
-      {"no scenario file", nullptr, true, nullptr, 2, "could not be read"},
-      {"no plug-in", kOneShot, false, nullptr, 3, "there is no Lyrafen.dll in"},
-      {"missing bitmap", kOneShot, true, "[General]\r\n[skin]\r\nBgImage=gone.bmp\r\n", 1,
+      {"missing cover", "track t1 name=x cover=nowhere.jpg\nplay t1\nscreenshot a\n",
+       Plugin::kBuilt, nullptr, 2,
+       "line 1: the cover file \"nowhere.jpg\" of track t1 was not found"},
+      {"no scenario file", nullptr, Plugin::kBuilt, nullptr, 2, "could not be read"},
+      {"no plug-in", kOneShot, Plugin::kNone, nullptr, 3, "there is no Lyrafen.dll in"},
+      {"the other build's plug-in", kOneShot, Plugin::kOtherBuild, nullptr, 3, kOtherBuildSays},
+      {"a plug-in that is no DLL", kOneShot, Plugin::kNotADll, nullptr, 3, kNotADllSays},
+      {"missing bitmap", kOneShot, Plugin::kBuilt, "[General]\r\n[skin]\r\nBgImage=gone.bmp\r\n", 1,
        "skin: problem: The skin bitmap \"gone.bmp\" (BgImage) was not found"},
-      {"title outside the popup", kOneShot, true,
+      {"title outside the popup", kOneShot, Plugin::kBuilt,
        "[skin]\r\nTitle.left=100\r\nTitle.right=300\r\nTitle.top=5\r\nTitle.bottom=20\r\n", 1,
        "Title (left 100, top 5, right 300, bottom 20) lies partly outside the 225 x 85 popup"},
   };
@@ -466,7 +494,13 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
     std::string folder = root + std::to_string(++index) + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     std::string plugins = MakePlugins(folder + "Plug-ins\\");
-    if (!c.plugins) DeleteFileA((plugins + "Lyrafen.dll").c_str());
+    if (c.plugin == Plugin::kNone) DeleteFileA((plugins + "Lyrafen.dll").c_str());
+    if (c.plugin == Plugin::kOtherBuild) {
+      ASSERT_TRUE(WriteText(plugins + "Lyrafen.dll", OtherBuildHeaders()));
+    }
+    if (c.plugin == Plugin::kNotADll) {
+      ASSERT_TRUE(WriteText(plugins + "Lyrafen.dll", "not a library\r\n"));
+    }
     if (c.settings) {
       ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini", c.settings));
     }
