@@ -508,7 +508,7 @@ TEST(SettingsChild, ShowsNoCutSkin) {
     EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 77) << "the settings file was found";
     InvalidateRect(popup, nullptr, TRUE);
     UpdateWindow(popup);
-    hostdouble::Pump(30);
+    hostdouble::Flush();
     COLORREF pixel = hostdouble::PixelAt(popup, 100, 40);
     host.HandlerCleanup();
     return pixel;
