@@ -99,6 +99,35 @@ Canvas LongTitle(int n) {
   return c;
 }
 
+Canvas Lighthouse(int n) {
+  Canvas c(n, n, Opaque(0));
+  float s = n / 100.0f;
+  // Dawn over the sea: a navy sky paling to rose at the horizon, the water darker below.
+  canvas::FillGradient(c, 0, 0, n, int(64 * s), Opaque(0x0B1D3A), Opaque(0xF4A3A8));
+  canvas::FillGradient(c, 0, int(64 * s), n, n, Opaque(0x1B3A5C), Opaque(0x0A1626));
+  // The beam, half transparent, reaching to the right from the lamp.
+  canvas::Fill(c, 0, 0, float(n), float(n), [s](float x, float y) {
+    float dx = x - 34 * s, dy = y - 27 * s;
+    return dx > 0 && dy > -0.22f * dx && dy < 0.12f * dx;
+  }, canvas::WithAlpha(Opaque(0xFFF3B0), 110));
+  // The tower on its rock: white, narrowing upwards, with two red bands.
+  canvas::FillRect(c, int(18 * s), int(62 * s), int(50 * s), int(68 * s), Opaque(0x1A1A24));
+  canvas::Fill(c, 0, 0, float(n), float(n), [s](float x, float y) {
+    float half = (5 + (y / s - 30) * 0.12f) * s;
+    return y > 30 * s && y < 63 * s && x > 34 * s - half && x < 34 * s + half;
+  }, Opaque(0xF1F1EC));
+  for (float band : {38.0f, 50.0f})
+    canvas::Fill(c, 0, 0, float(n), float(n), [s, band](float x, float y) {
+      float half = (5 + (y / s - 30) * 0.12f) * s;
+      return y > band * s && y < (band + 5) * s && x > 34 * s - half && x < 34 * s + half;
+    }, Opaque(0xC1272D));
+  canvas::FillRect(c, int(30 * s), int(24 * s), int(38 * s), int(30 * s), Opaque(0x22232B));
+  canvas::Fill(c, 0, 0, float(n), float(n), [s](float x, float y) {
+    return canvas::InDisc(x, y, 34 * s, 27 * s, 2.6f * s);
+  }, Opaque(0xFFD166));
+  return c;
+}
+
 bool WriteJpeg(const Canvas& c, const std::string& path, bool grey, int quality) {
   encode::JpegRequest request;
   request.width = c.width;

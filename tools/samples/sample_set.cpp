@@ -18,8 +18,9 @@ namespace samples {
 namespace {
 
 const char kScenario[] =
-    "# The Lyrafen demo: five tracks whose covers are of different kinds, every button, the\n"
-    "# fades and the visualizer. Run it with lyrafen_preview (see the user guide).\n"
+    "# The Lyrafen demo: five tracks whose covers are of different kinds, one whose texts are\n"
+    "# in Japanese, Cyrillic and Greek, every button, the fades and the visualizer. Run it\n"
+    "# with lyrafen_preview (see the user guide). This file is UTF-8.\n"
     "\n"
     "track harbour name=\"Harbour Lights\" artist=\"Mira Vale\" album=\"Night Lines\" "
     "cover=covers/harbour-lights.jpg\n"
@@ -31,6 +32,11 @@ const char kScenario[] =
     "track long name=\"A Very Long Title That Keeps Going Well Past The Edge\" "
     "artist=\"The Extraordinarily Long-Named Orchestra of Elsewhere\" "
     "album=\"Collected Works, Volumes One to Twelve\" cover=covers/long-title.bmp\n"
+    // 灯台の夜明け, Анна Северина, Φάροι του Βορρά
+    "track dawn name=\"\xE7\x81\xAF\xE5\x8F\xB0\xE3\x81\xAE\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81\x91\" "
+    "artist=\"\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 \xD0\xA1\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x80"
+    "\xD0\xB8\xD0\xBD\xD0\xB0\" album=\"\xCE\xA6\xCE\xAC\xCF\x81\xCE\xBF\xCE\xB9 \xCF\x84"
+    "\xCE\xBF\xCF\x85 \xCE\x92\xCE\xBF\xCF\x81\xCF\x81\xCE\xAC\" cover=covers/lighthouse.jpg\n"
     "\n"
     "screenshot 01-start caption=\"iTunes starts: the popup waits at the bottom\"\n"
     "play harbour\n"
@@ -56,8 +62,10 @@ const char kScenario[] =
     "screenshot 12-no-artwork caption=\"A track without artwork\"\n"
     "play long\n"
     "screenshot 13-long-title caption=\"A long title, cut at the edge of its box\"\n"
-    "visualizer 14-visualizer-quiet 12 8 caption=\"Visualizer, quiet\"\n"
-    "visualizer 15-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n";
+    "play dawn\n"
+    "screenshot 14-other-scripts caption=\"A Japanese title, a Cyrillic artist, a Greek album\"\n"
+    "visualizer 15-visualizer-quiet 12 8 caption=\"Visualizer, quiet\"\n"
+    "visualizer 16-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n";
 
 bool WriteText(const std::string& path, const char* text) {
   FILE* f = fopen(path.c_str(), "wb");
@@ -77,7 +85,8 @@ bool WriteSampleSet(const std::string& folder) {
          pngfile::WritePng(covers + "paper-satellites.png", record.width, record.height,
                            &record.pixels[0].r, true) &&
          WriteJpeg(SilverGelatin(600), covers + "silver-gelatin.jpg", true, 90) &&
-         canvas::WriteBmp(LongTitle(300), covers + "long-title.bmp");
+         canvas::WriteBmp(LongTitle(300), covers + "long-title.bmp") &&
+         WriteJpeg(Lighthouse(800), covers + "lighthouse.jpg", false, 90);
 }
 
 }  // namespace samples

@@ -1,6 +1,7 @@
 // The demo's sample set: five tracks with covers of different kinds (a large JPEG, a PNG
-// with transparency, a grey-scale JPEG, none, a BMP beside a long title) and the scenario
-// that plays them, presses every button and takes the pictures.
+// with transparency, a grey-scale JPEG, none, a BMP beside a long title), a sixth whose
+// title is Japanese, its artist Cyrillic and its album Greek, and the scenario that plays
+// them, presses every button and takes the pictures.
 #pragma once
 #include <string>
 

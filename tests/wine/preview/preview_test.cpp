@@ -177,6 +177,7 @@ class SampleScenario : public PopupPictures {
     std::string samples = root_ + "samples\\";
     CreateDirectoryA(samples.c_str(), nullptr);
     ASSERT_TRUE(samples::WriteSampleSet(samples));
+    ASSERT_TRUE(hostdouble::LinkFallbackFonts(L"Tahoma"));  // the Japanese title's frame
     out_ = root_ + "out\\";
     exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
                                     " --sheet " + Quote(out_ + "sheet.png") + " " +
@@ -196,7 +197,7 @@ int SampleScenario::exitCode_ = -1;
 const char* const kPictures[] = {
     "01-start", "02-large-jpeg", "03-fading-out", "04-sunk", "05-png-alpha", "06-shuffle-on",
     "07-repeat-all", "08-repeat-one", "09-stopped", "10-grey", "11-fading-in", "12-no-artwork",
-    "13-long-title", "14-visualizer-quiet", "15-visualizer-loud", "sheet"};
+    "13-long-title", "14-other-scripts", "15-visualizer-quiet", "16-visualizer-loud", "sheet"};
 
 TEST_F(SampleScenario, WritesEveryPictureAndNamesIt) {
   EXPECT_EQ(exitCode_, 0) << output_;
@@ -233,7 +234,8 @@ TEST_F(SampleScenario, CornersAreTransparentAndThePanelIsNot) {
 }
 
 TEST_F(SampleScenario, TextBoxesHoldTheirLines) {
-  for (const char* name : {"02-large-jpeg", "10-grey", "12-no-artwork", "13-long-title"}) {
+  for (const char* name :
+       {"02-large-jpeg", "10-grey", "12-no-artwork", "13-long-title", "14-other-scripts"}) {
     SCOPED_TRACE(name);
     Image shot = Load(name);
     for (skin::Member box : {skin::kTitle, skin::kArtist, skin::kAlbum})
@@ -295,7 +297,7 @@ TEST_F(SampleScenario, FadesSinkingAndTheVisualizer) {
   EXPECT_TRUE(ShowsDesktop(sunk, coveredX, coveredY)) << "sunk: below it";
   EXPECT_FALSE(ShowsDesktop(sunk, layout_.popupWidth - 20, 40)) << "the rest still shows";
 
-  Image quiet = Load("14-visualizer-quiet"), loud = Load("15-visualizer-loud");
+  Image quiet = Load("15-visualizer-quiet"), loud = Load("16-visualizer-loud");
   EXPECT_EQ(Show(quiet.At(quiet.width / 2, quiet.height / 2)), "(16, 16, 24)");
   EXPECT_EQ(Show(loud.At(5, 5)), "(220, 220, 254)");
   EXPECT_EQ(Show(loud.At(loud.width - 1, loud.height - 1)), "(220, 220, 254)");
