@@ -1,0 +1,5 @@
+// Gives the C++ runtime's exception reserve back when Pictavo.dll is unloaded (see
+// runtime_release.h).
+#include "runtime_release.h"
+
+static RuntimeRelease runtimeRelease;
