@@ -24,18 +24,18 @@ std::vector<uint8_t> Ramp(size_t n, int step = 1) {
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BmpSeeds() {
-  using imaging_test::BmpSpec;
+  using imaging_test::BmpLayout;
   using imaging_test::BuildBmp;
   using imaging_test::DistinctTable;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.pixels = Ramp(24, 13);
   out.push_back({"rgb24.bmp", BuildBmp(s)});
   s.height = -2;
   out.push_back({"topdown24.bmp", BuildBmp(s)});
-  s = BmpSpec();
+  s = BmpLayout();
   s.width = 5;
   s.height = 3;
   s.bitsPerPixel = 8;
@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BmpSeeds() {
   s.compression = 2;
   s.pixels = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 0, 1, 2, 0x55, 0, 1};
   out.push_back({"rle4.bmp", BuildBmp(s)});
-  s = BmpSpec();
+  s = BmpLayout();
   s.width = 9;
   s.height = 2;
   s.bitsPerPixel = 1;
@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BmpSeeds() {
   s.table = DistinctTable(16);
   s.pixels = {0x01, 0x23, 0x45, 0x67, 0x80, 0, 0, 0, 0xFE, 0xDC, 0xBA, 0x98, 0x70, 0, 0, 0};
   out.push_back({"pal4.bmp", BuildBmp(s)});
-  s = BmpSpec();
+  s = BmpLayout();
   s.width = 2;
   s.height = 2;
   s.bitsPerPixel = 16;
@@ -74,7 +74,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BmpSeeds() {
   s.masks = {0xFF0000, 0xFF00, 0xFF};
   s.pixels = Ramp(16, 29);
   out.push_back({"v5fields32.bmp", BuildBmp(s)});
-  s = BmpSpec();
+  s = BmpLayout();
   s.headerSize = 12;
   s.width = 2;
   s.height = 2;

@@ -5,7 +5,7 @@
 
 namespace imaging_test {
 
-struct BmpSpec {
+struct BmpLayout {
   uint32_t headerSize = 40;          // 12 writes the OS/2 core header
   int32_t width = 1;
   int32_t height = 1;                // negative: top-down
@@ -23,7 +23,7 @@ inline void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes)
   for (int i = 0; i < bytes; ++i) out[at + i] = uint8_t(value >> (8 * i));
 }
 
-inline std::vector<uint8_t> BuildBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> BuildBmp(const BmpLayout& s) {
   const bool core = s.headerSize == 12;
   const bool masksAfter = s.headerSize == 40 && !s.masks.empty();
   const size_t tableOffset = 14 + s.headerSize + (masksAfter ? 12 : 0);

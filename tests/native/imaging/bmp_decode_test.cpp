@@ -15,7 +15,7 @@ using imaging::DecodeBmp;
 using imaging::DecodeStatus;
 using imaging::Image;
 using imaging_test::Bgr;
-using imaging_test::BmpSpec;
+using imaging_test::BmpLayout;
 using imaging_test::BuildBmp;
 using imaging_test::DistinctTable;
 using imaging_test::IndexAt;
@@ -43,7 +43,7 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
   };
   for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 3;
     layout.height = 2;
     layout.bitsPerPixel = c.bits;
@@ -66,7 +66,7 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
 }
 
 TEST(BmpDecode, UnusedBitsOfAPartialLastByteAreCleared) {
-  BmpSpec layout;
+  BmpLayout layout;
   layout.width = 3;
   layout.bitsPerPixel = 1;
   layout.table = DistinctTable(2);
@@ -104,7 +104,7 @@ TEST(BmpDecode, DirectDepthsBecome24Bit) {
   };
   for (const DirectCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 2;
     layout.bitsPerPixel = c.bits;
     layout.compression = c.compression;
@@ -122,7 +122,7 @@ TEST(BmpDecode, DirectDepthsBecome24Bit) {
 TEST(BmpDecode, TopDownAndBottomUpGiveTheSamePicture) {
   // 1 x 3, 24-bit; stored rows red, green, blue.
   const std::vector<uint8_t> stored = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
-  BmpSpec layout;
+  BmpLayout layout;
   layout.width = 1;
   layout.height = 3;
   layout.pixels = stored;
@@ -157,7 +157,7 @@ TEST(BmpDecode, HeaderVariants) {
     SCOPED_TRACE(c.name);
     const bool core = c.headerSize == 12;
     // 8-bit, 2 x 1, indexes 1 and 2 through a 3-entry table; 32-bit with masks.
-    BmpSpec layout;
+    BmpLayout layout;
     layout.headerSize = c.headerSize;
     layout.width = 2;
     layout.compression = c.compression;
@@ -188,7 +188,7 @@ TEST(BmpDecode, HeaderVariants) {
 }
 
 TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
-  BmpSpec layout;
+  BmpLayout layout;
   layout.bitsPerPixel = 1;
   layout.colorsUsed = 200;  // more than 1 bit can address
   layout.table = DistinctTable(2);
@@ -198,7 +198,7 @@ TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
   EXPECT_EQ(image.palette.size(), 2u);
 
   // 8-bit claiming 256 entries (colours used 0) but with room for 4 before the pixels.
-  layout = BmpSpec();
+  layout = BmpLayout();
   layout.bitsPerPixel = 8;
   layout.table = DistinctTable(4);
   layout.pixels = {3, 0, 0, 0};
@@ -209,7 +209,7 @@ TEST(BmpDecode, TableIsLimitedToTheDepthAndToTheRoomBeforeThePixels) {
 
 TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
   // 5 x 3, bottom row first in the stream.
-  BmpSpec layout;
+  BmpLayout layout;
   layout.width = 5;
   layout.height = 3;
   layout.bitsPerPixel = 8;
@@ -233,7 +233,7 @@ TEST(BmpDecode, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
 }
 
 TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
-  BmpSpec layout;
+  BmpLayout layout;
   layout.width = 6;
   layout.height = 2;
   layout.bitsPerPixel = 4;
@@ -255,7 +255,7 @@ TEST(BmpDecode, Rle4AlternatesNibblesInRunsAndAbsoluteRuns) {
 }
 
 TEST(BmpDecode, RleStreamMayEndWithoutMarkerOnceEveryRowIsDone) {
-  BmpSpec layout;
+  BmpLayout layout;
   layout.width = 2;
   layout.height = 1;
   layout.bitsPerPixel = 8;
@@ -278,7 +278,7 @@ struct RejectCase {
 std::vector<RejectCase> RejectCases() {
   using S = DecodeStatus;
   std::vector<RejectCase> cases;
-  BmpSpec ok;
+  BmpLayout ok;
   ok.width = 3;
   ok.height = 2;
   ok.bitsPerPixel = 8;
@@ -296,39 +296,39 @@ std::vector<RejectCase> RejectCases() {
                      std::vector<uint8_t>(good.begin(), good.begin() + cut), reason});
   }
   auto with = [&](const char* name, S reason, auto change) {
-    BmpSpec s = ok;
+    BmpLayout s = ok;
     change(s);
     cases.push_back({name, BuildBmp(s), reason});
   };
   std::vector<uint8_t> notBitmap = good;
   notBitmap[1] = 'A';
   cases.push_back({"not a bitmap", notBitmap, S::kUnrecognised});
-  with("60000 x 60000", S::kTooLarge, [](BmpSpec& s) { s.width = 60000; s.height = 60000; });
+  with("60000 x 60000", S::kTooLarge, [](BmpLayout& s) { s.width = 60000; s.height = 60000; });
   with("60000 x 60000 top-down", S::kTooLarge,
-       [](BmpSpec& s) { s.width = 60000; s.height = -60000; });
-  with("zero width", S::kBadHeader, [](BmpSpec& s) { s.width = 0; });
-  with("negative width", S::kBadHeader, [](BmpSpec& s) { s.width = -3; });
-  with("zero height", S::kBadHeader, [](BmpSpec& s) { s.height = 0; });
-  with("lowest height", S::kTooLarge, [](BmpSpec& s) { s.height = INT32_MIN; });
-  with("unknown header size", S::kUnsupported, [](BmpSpec& s) { s.headerSize = 41; });
-  with("depth 7", S::kBadHeader, [](BmpSpec& s) { s.bitsPerPixel = 7; });
-  with("RLE8 at 4 bits", S::kBadHeader, [](BmpSpec& s) { s.compression = 1; s.bitsPerPixel = 4; });
-  with("bit fields at 24 bits", S::kBadHeader, [](BmpSpec& s) {
+       [](BmpLayout& s) { s.width = 60000; s.height = -60000; });
+  with("zero width", S::kBadHeader, [](BmpLayout& s) { s.width = 0; });
+  with("negative width", S::kBadHeader, [](BmpLayout& s) { s.width = -3; });
+  with("zero height", S::kBadHeader, [](BmpLayout& s) { s.height = 0; });
+  with("lowest height", S::kTooLarge, [](BmpLayout& s) { s.height = INT32_MIN; });
+  with("unknown header size", S::kUnsupported, [](BmpLayout& s) { s.headerSize = 41; });
+  with("depth 7", S::kBadHeader, [](BmpLayout& s) { s.bitsPerPixel = 7; });
+  with("RLE8 at 4 bits", S::kBadHeader, [](BmpLayout& s) { s.compression = 1; s.bitsPerPixel = 4; });
+  with("bit fields at 24 bits", S::kBadHeader, [](BmpLayout& s) {
     s.compression = 3; s.bitsPerPixel = 24; s.masks = {0xFF0000, 0xFF00, 0xFF}; s.table.clear();
   });
-  with("embedded PNG", S::kUnsupported, [](BmpSpec& s) { s.compression = 5; });
-  with("OS/2 2.x Huffman", S::kUnsupported, [](BmpSpec& s) { s.headerSize = 64; s.compression = 3; });
-  with("index past the table", S::kBadPalette, [](BmpSpec& s) { s.pixels[4] = 4; });
+  with("embedded PNG", S::kUnsupported, [](BmpLayout& s) { s.compression = 5; });
+  with("OS/2 2.x Huffman", S::kUnsupported, [](BmpLayout& s) { s.headerSize = 64; s.compression = 3; });
+  with("index past the table", S::kBadPalette, [](BmpLayout& s) { s.pixels[4] = 4; });
   std::vector<uint8_t> offsetInHeaders = good;
   offsetInHeaders[10] = 30;  // the pixel data said to start inside the information header
   cases.push_back({"pixel offset inside the headers", offsetInHeaders, S::kBadHeader});
   with("pixel offset past the end", S::kTruncated,
-       [](BmpSpec& s) { s.pixelOffset = 5000; s.pixels.clear(); });
-  with("no room for a colour table", S::kBadPalette, [](BmpSpec& s) {
+       [](BmpLayout& s) { s.pixelOffset = 5000; s.pixels.clear(); });
+  with("no room for a colour table", S::kBadPalette, [](BmpLayout& s) {
     s.colorsUsed = 0; s.table.clear(); s.pixels.clear(); s.pixelOffset = 54;
   });
-  with("rows past the end", S::kTruncated, [](BmpSpec& s) { s.height = 3; });
-  BmpSpec fields = ok;
+  with("rows past the end", S::kTruncated, [](BmpLayout& s) { s.height = 3; });
+  BmpLayout fields = ok;
   fields.bitsPerPixel = 32;
   fields.compression = 3;
   fields.masks = {0xFF0000, 0xFF00, 0xFF};  // after the 40-byte header, at 54 to 66
@@ -337,11 +337,11 @@ std::vector<RejectCase> RejectCases() {
   cutMasks.resize(60);
   cases.push_back({"bit-field masks cut short", cutMasks, S::kTruncated});
 
-  BmpSpec rle = ok;
+  BmpLayout rle = ok;
   rle.compression = 1;
   auto withRle = [&](const char* name, S reason, std::vector<uint8_t> stream,
                      bool fourBits = false) {
-    BmpSpec s = rle;
+    BmpLayout s = rle;
     if (fourBits) {
       s.compression = 2;
       s.bitsPerPixel = 4;
@@ -365,7 +365,7 @@ std::vector<RejectCase> RejectCases() {
   withRle("RLE4 second nibble past the table", S::kBadPalette, {2, 0x19, 0, 1}, true);
   withRle("RLE4 absolute nibble past the table", S::kBadPalette, {0, 3, 0x1F, 0x10, 0, 1}, true);
   with("top-down RLE", S::kBadHeader,
-       [](BmpSpec& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; });
+       [](BmpLayout& s) { s.compression = 1; s.height = -2; s.pixels = {0, 1}; });
   return cases;
 }
 
@@ -407,7 +407,7 @@ TEST(BmpDecode, TheLastTableEntryIsTakenTheNextIsRefused) {
   for (const Case& c : cases) {
     for (uint8_t index : {uint8_t(4), uint8_t(5)}) {
       SCOPED_TRACE(std::string(c.name) + ", index " + std::to_string(index));
-      BmpSpec layout;
+      BmpLayout layout;
       layout.width = 3;
       layout.bitsPerPixel = c.bits;
       layout.compression = c.compression;
@@ -440,7 +440,7 @@ TEST(BmpDecode, PixelAndSideLimitsHoldEvenWhenAllTheDataIsThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = c.width;
     layout.height = c.height;
     layout.bitsPerPixel = 1;
@@ -455,7 +455,7 @@ TEST(BmpDecode, PixelAndSideLimitsHoldEvenWhenAllTheDataIsThere) {
 }
 
 TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
-  BmpSpec layout;
+  BmpLayout layout;
   layout.pixels = {1, 2, 3, 0};
   Image image;
   image.alpha = {9, 9};

@@ -22,7 +22,7 @@ using imaging::LoadPictureBytes;
 using imaging::LoadPictureFile;
 
 std::vector<uint8_t> SmallBmp() {
-  imaging_test::BmpSpec s;
+  imaging_test::BmpLayout s;
   s.width = 2;
   s.pixels = {1, 2, 3, 4, 5, 6, 0, 0};
   return imaging_test::BuildBmp(s);

@@ -240,7 +240,7 @@ TEST_F(CoverPipeline, UndecodableSourceWritesNoBitmapStaysAsItWasAndSaysWhy) {
   const std::string text = "this is not a picture in any format";
   std::vector<uint8_t> cutJpeg = EncodeJpeg(Photo(120, 90, JpegKind::Colour, 4));
   cutJpeg.resize(cutJpeg.size() / 2);
-  imaging_test::BmpSpec runPastRow;  // RLE8, a run of 4 in a row of 3
+  imaging_test::BmpLayout runPastRow;  // RLE8, a run of 4 in a row of 3
   runPastRow.width = 3;
   runPastRow.height = 2;
   runPastRow.bitsPerPixel = 8;
@@ -550,7 +550,7 @@ struct StreamCase {
 };
 
 std::vector<StreamCase> BmpStreamCases() {
-  using imaging_test::BmpSpec;
+  using imaging_test::BmpLayout;
   struct Kind {
     const char* name;
     int width, height;  // negative height: top-down
@@ -581,7 +581,7 @@ std::vector<StreamCase> BmpStreamCases() {
   uint32_t seed = 40;
   for (const Kind& k : kinds) {
     const int rows = k.height < 0 ? -k.height : k.height;
-    BmpSpec s;
+    BmpLayout s;
     s.headerSize = k.headerSize;
     s.width = k.width;
     s.height = k.height;
@@ -669,7 +669,7 @@ TEST_F(CoverPipeline, BmpAndGifStreamingGiveTheDecodersRowsAndTheChainsBytes) {
 // A broken file read from a file is refused for the reason its decoder gives in memory,
 // and the streaming paths leave it to the chain, which refuses it alike.
 TEST_F(CoverPipeline, FileRowReadersRefuseAsTheDecodersDo) {
-  imaging_test::BmpSpec bmp;
+  imaging_test::BmpLayout bmp;
   bmp.width = 120;
   bmp.height = 90;
   bmp.pixels = StoredRows(fixture::PhotoSamples(120, 90, 3, 3), 120, 90, 24);
@@ -728,7 +728,7 @@ TEST_F(CoverPipeline, FileRowReadersRefuseAsTheDecodersDo) {
 // A file over the cap is not converted, on the streaming path, the chain or from bytes,
 // even when it starts as a picture that streams; one at the cap is.
 TEST_F(CoverPipeline, FileOverTheCapIsRefusedOnEveryPath) {
-  imaging_test::BmpSpec layout;
+  imaging_test::BmpLayout layout;
   layout.width = 80;
   layout.height = 80;
   layout.pixels = StoredRows(fixture::PhotoSamples(80, 80, 3, 6), 80, 80, 24);

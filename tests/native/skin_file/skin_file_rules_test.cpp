@@ -22,15 +22,15 @@ void PrintTo(SkinBitmapVerdict verdict, std::ostream* out) {
 
 namespace {
 
-using imaging_test::BmpSpec;
+using imaging_test::BmpLayout;
 using imaging_test::BuildBmp;
 using imaging_test::DistinctTable;
 using imaging_test::Put;
 
 // A complete bitmap of the given size and depth: its colour table when it has one, and every
 // row of pixels with its padding.
-BmpSpec Complete(int32_t width, int32_t height, uint16_t bits, uint32_t headerSize = 40) {
-  BmpSpec s;
+BmpLayout Complete(int32_t width, int32_t height, uint16_t bits, uint32_t headerSize = 40) {
+  BmpLayout s;
   s.headerSize = headerSize;
   s.width = width;
   s.height = height;
@@ -42,13 +42,13 @@ BmpSpec Complete(int32_t width, int32_t height, uint16_t bits, uint32_t headerSi
 }
 
 // A colour table of `used` entries, which the header counts.
-BmpSpec WithTable(BmpSpec s, uint32_t used, int entries) {
+BmpLayout WithTable(BmpLayout s, uint32_t used, int entries) {
   s.colorsUsed = used;
   s.table = DistinctTable(entries);
   return s;
 }
 
-BmpSpec WithFields(BmpSpec s, uint32_t compression, std::vector<uint32_t> masks) {
+BmpLayout WithFields(BmpLayout s, uint32_t compression, std::vector<uint32_t> masks) {
   s.compression = compression;
   s.masks = masks;
   return s;
@@ -223,12 +223,12 @@ TEST(CheckSkinBitmap, ThePixelLimitOfTheCoverDecoders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.bits);
-    BmpSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.bitsPerPixel = c.bits;
-    if (c.bits <= 8) spec.table = DistinctTable(1 << c.bits);
-    std::vector<uint8_t> head = BuildBmp(spec);
+    BmpLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.bitsPerPixel = c.bits;
+    if (c.bits <= 8) layout.table = DistinctTable(1 << c.bits);
+    std::vector<uint8_t> head = BuildBmp(layout);
     uint64_t rows = uint64_t(c.height < 0 ? -int64_t(c.height) : c.height);
     uint64_t fileSize = head.size() + (uint64_t(c.width) * c.bits + 31) / 32 * 4 * rows;
     ASSERT_GE(head.size(), kSkinBitmapHeadSize);
