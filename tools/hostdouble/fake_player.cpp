@@ -161,6 +161,26 @@ std::string Describe(const Argument& argument) {
   }
 }
 
+// The player is called from the host's thread and from the plug-in's cover worker at once
+// (see CreateAnywhere): one lock for all its objects keeps the call records and the
+// reference counts whole. A critical section may be entered again by its own thread, as
+// Invoke does when it hands out an object.
+class PlayerLock {
+ public:
+  PlayerLock() { EnterCriticalSection(Section()); }
+  ~PlayerLock() { LeaveCriticalSection(Section()); }
+  PlayerLock(const PlayerLock&) = delete;
+  PlayerLock& operator=(const PlayerLock&) = delete;
+
+ private:
+  static CRITICAL_SECTION* Section() {
+    static CRITICAL_SECTION section;
+    static const bool ready = (InitializeCriticalSection(&section), true);
+    (void)ready;
+    return &section;
+  }
+};
+
 }  // namespace
 
 HRESULT Object::QueryInterface(REFIID iid, void** object) {
@@ -177,11 +197,13 @@ HRESULT Object::QueryInterface(REFIID iid, void** object) {
 // The Player owns its objects: a count that reaches zero frees nothing, and shows in
 // LiveReferences() as a release too many.
 ULONG Object::AddRef() {
+  PlayerLock lock;
   addRefs++;
   return ULONG(++references_);
 }
 
 ULONG Object::Release() {
+  PlayerLock lock;
   releases++;
   return ULONG(--references_);
 }
@@ -209,6 +231,7 @@ HRESULT Object::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID*
 
 HRESULT Object::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
                        VARIANT* result, EXCEPINFO*, UINT*) {
+  PlayerLock lock;
   size_t index = size_t(id - kFirstId);
   if (id < kFirstId || index >= sizeof kMembers / sizeof kMembers[0] ||
       strcmp(kMembers[index].object, name_) != 0)
