@@ -66,28 +66,27 @@ bool HasUtf16Records(const VisualInstance* instance) {
   return HostSendsUtf16Records(instance->hostMajorVersion, instance->hostMinorVersion);
 }
 
+// A play or a track change: the same four pointers in both records. An older host's record
+// ends after the two 8-bit ones, so the UTF-16 ones are read only from a host that has them.
+template <class Record>
+void ReadAndDo(VisualInstance* instance, const Record* record,
+               void (*action)(VisualInstance*, const TrackTexts*, const StreamTexts*)) {
+  bool utf16 = HasUtf16Records(instance);
+  RecordTexts texts = ReadTexts(instance, record->track, record->stream,
+                                utf16 ? record->utf16Track : nullptr,
+                                utf16 ? record->utf16Stream : nullptr);
+  action(instance, texts.hasTrack ? &texts.track : nullptr,
+         texts.hasStream ? &texts.stream : nullptr);
+}
+
 }  // namespace
 
 void ClassicPlay(VisualInstance* instance, const void* record) {
-  const host::ClassicPlayRecord* play = static_cast<const host::ClassicPlayRecord*>(record);
-  // An older host's record ends after the two 8-bit pointers.
-  bool utf16 = HasUtf16Records(instance);
-  RecordTexts texts = ReadTexts(instance, play->track, play->stream,
-                                utf16 ? play->utf16Track : nullptr,
-                                utf16 ? play->utf16Stream : nullptr);
-  StartTrack(instance, texts.hasTrack ? &texts.track : nullptr,
-             texts.hasStream ? &texts.stream : nullptr);
+  ReadAndDo(instance, static_cast<const host::ClassicPlayRecord*>(record), &StartTrack);
 }
 
 void ClassicTrackChange(VisualInstance* instance, const void* record) {
-  const host::ClassicTrackChangeRecord* change =
-      static_cast<const host::ClassicTrackChangeRecord*>(record);
-  bool utf16 = HasUtf16Records(instance);
-  RecordTexts texts = ReadTexts(instance, change->track, change->stream,
-                                utf16 ? change->utf16Track : nullptr,
-                                utf16 ? change->utf16Stream : nullptr);
-  ChangeTrack(instance, texts.hasTrack ? &texts.track : nullptr,
-              texts.hasStream ? &texts.stream : nullptr);
+  ReadAndDo(instance, static_cast<const host::ClassicTrackChangeRecord*>(record), &ChangeTrack);
 }
 
 int32_t ClassicShow(VisualInstance* instance, const void* record) {

@@ -273,27 +273,28 @@ int32_t Host::HandlerCleanup() {
 
 int32_t Host::Send(uint32_t code, void* record) { return handler(code, record, reference); }
 
-int32_t Host::Play(const host::TrackRecord* track, const host::StreamRecord* stream) {
+// The 8-bit records in the protocol of the registration: as they are (only the two 8-bit
+// pointers, as a host before 10.5 sends them), or as the current protocol's UTF-16 records.
+int32_t Host::SendTexts(bool play, const host::TrackRecord* track,
+                        const host::StreamRecord* stream) {
   if (protocol == Protocol::kCurrent) {
     host::Utf16TrackRecord utf16Track = track ? Utf16TrackFrom(*track) : host::Utf16TrackRecord{};
     host::Utf16StreamRecord utf16Stream =
         stream ? Utf16StreamFrom(*stream) : host::Utf16StreamRecord{};
-    return CurrentPlay(track ? &utf16Track : nullptr, stream ? &utf16Stream : nullptr);
+    const host::Utf16TrackRecord* t = track ? &utf16Track : nullptr;
+    const host::Utf16StreamRecord* s = stream ? &utf16Stream : nullptr;
+    return play ? CurrentPlay(t, s) : CurrentTrackChange(t, s);
   }
-  // Only the two 8-bit pointers, as a host before 10.5 sends them.
   host::PlayRecord record = {track, stream};
-  return Send(host::kPlay, &record);
+  return Send(play ? host::kPlay : host::kTrackChange, &record);
+}
+
+int32_t Host::Play(const host::TrackRecord* track, const host::StreamRecord* stream) {
+  return SendTexts(true, track, stream);
 }
 
 int32_t Host::TrackChange(const host::TrackRecord* track, const host::StreamRecord* stream) {
-  if (protocol == Protocol::kCurrent) {
-    host::Utf16TrackRecord utf16Track = track ? Utf16TrackFrom(*track) : host::Utf16TrackRecord{};
-    host::Utf16StreamRecord utf16Stream =
-        stream ? Utf16StreamFrom(*stream) : host::Utf16StreamRecord{};
-    return CurrentTrackChange(track ? &utf16Track : nullptr, stream ? &utf16Stream : nullptr);
-  }
-  host::PlayRecord record = {track, stream};
-  return Send(host::kTrackChange, &record);
+  return SendTexts(false, track, stream);
 }
 
 int32_t Host::ClassicPlay(const host::TrackRecord* track, const host::StreamRecord* stream,

@@ -117,6 +117,7 @@ class Host {
 
  private:
   static int32_t Callback(void* cookie, uint32_t code, void* envelope);
+  int32_t SendTexts(bool play, const host::TrackRecord* track, const host::StreamRecord* stream);
   typedef int32_t (*EntryFn)(uint32_t code, void* record, void* reference);
   HMODULE module_ = nullptr;
   EntryFn entry_ = nullptr;
