@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+#include "placement_rules.h"
+
 constexpr size_t kPathSize = 256;
 
 struct PopupSettings {
   int32_t stayVisible;
   int32_t popupDuration;
+  // PopupWindow.top and .left as read; the popup's place comes from them by PopupPlace.
   int32_t popupTop;
   int32_t popupLeft;
   int32_t animationSteps;
@@ -24,6 +27,9 @@ struct PopupSettings {
   int32_t keepWhileHovered;     // the pointer over the popup holds it shown
   int32_t quietWhenFullScreen;  // a track during another program's full screen stays quiet
   int32_t textEllipsis;         // a line too long for its box ends in "..."
+  // Placement; with both keys absent the popup takes the 1.0 place once and never moves.
+  int32_t monitor;          // Monitor: kMonitorAbsent, 0 primary, 1..n, -1 the host's monitor
+  PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area
 };
 
 // Thirteen rectangles in popup client pixels; of the four sprite origins only left and top
