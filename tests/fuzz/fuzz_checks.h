@@ -25,6 +25,9 @@ inline void CheckDecoded(const imaging::Image& image) {
     Require(image.palette.empty());
   } else {
     Require(!image.palette.empty() && image.palette.size() <= (size_t(1) << bits));
+  }
+  // With a full table every index names an entry; only a shorter one needs the walk.
+  if (bits != 24 && image.palette.size() < (size_t(1) << bits)) {
     const unsigned perByte = 8 / bits;
     for (int32_t row = 0; row < image.height; ++row) {
       const uint8_t* line = image.Row(row);

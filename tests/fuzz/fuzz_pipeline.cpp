@@ -1,8 +1,8 @@
 // The whole cover conversion on arbitrary file bytes, down to the encoded bitmap. The
 // streaming paths must agree with the whole-picture ones: a file that streams into the
 // resampler (JPEG, the PNG kinds png_rows.h reads, BMP, non-interlaced GIF) gives the
-// chain's cover, the JPEG stream from memory too, and the PNG row reader, when it takes a
-// file, gives DecodePng's rows.
+// chain's cover (the JPEG stream from memory, which the conversion of bytes takes, too), and
+// the PNG row reader, when it takes a file, gives DecodePng's rows.
 #include <cstdio>
 
 #include "bmp_write.h"
@@ -69,6 +69,22 @@ void CheckFileStream(const uint8_t* data, size_t size, bool converted,
   fuzz::Require(converted && imaging::EncodeBmp(streamed) == bitmap);
 }
 
+// ConvertCoverBytes takes every JPEG the decoder accepts through the stream from memory:
+// its cover must be the chain's on the whole decoded picture. Every other decoder wants
+// its own signature, so a converted file that begins with the JPEG marker was the JPEG
+// decoder's, and the whole-picture decoder must take it too.
+void CheckJpegChain(const uint8_t* data, size_t size, bool converted,
+                    const std::vector<uint8_t>& bitmap) {
+  imaging::Image whole;
+  if (imaging::DecodeJpeg(data, size, whole) != DecodeStatus::kOk) {
+    fuzz::Require(!converted || size < 2 || data[0] != 0xFF || data[1] != 0xD8);
+    return;
+  }
+  if (!imaging::IsGrayScale(whole)) imaging::IncreaseBpp24(whole);
+  fuzz::Require(imaging::Resample75(whole));
+  fuzz::Require(converted && imaging::EncodeBmp(whole) == bitmap);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,15 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(!bitmap.empty());
   }
   CheckFileStream(data, size, converted, bitmap);
-
-  imaging::Image streamed;
-  if (imaging::StreamJpegCover(data, size, streamed) == DecodeStatus::kOk) {
-    imaging::Image whole;
-    fuzz::Require(imaging::DecodeJpeg(data, size, whole) == DecodeStatus::kOk);
-    if (!imaging::IsGrayScale(whole)) imaging::IncreaseBpp24(whole);
-    fuzz::Require(imaging::Resample75(whole));
-    fuzz::Require(imaging::EncodeBmp(streamed) == imaging::EncodeBmp(whole));
-    fuzz::Require(converted && imaging::EncodeBmp(streamed) == bitmap);
-  }
+  CheckJpegChain(data, size, converted, bitmap);
   return 0;
 }
