@@ -1,0 +1,157 @@
+#include "settings_dialog_rules.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "settings_rules.h"
+
+namespace {
+
+constexpr char16_t kUserFolderName[] = u"\\Lyrafen";
+constexpr char16_t kUserFileName[] = u"\\Lyrafen.ini";
+
+size_t Length(const char16_t* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+int32_t Distance(int32_t value) {
+  if (value >= 0) return value;
+  return value == INT32_MIN ? INT32_MAX : -value;
+}
+
+int32_t Switch(int32_t value) { return value != 0 ? 1 : 0; }
+
+void PutNumber(SettingEntry& entry, const char* key, int32_t value) {
+  entry.key = key;
+  snprintf(entry.text, sizeof entry.text, "%d", int(value));
+}
+
+}  // namespace
+
+bool UserSettingsPaths(const char16_t* appData, char16_t (&folder)[kUserPathSize],
+                       char16_t (&file)[kUserPathSize]) {
+  folder[0] = u'\0';
+  file[0] = u'\0';
+  size_t head = appData ? Length(appData) : 0;
+  while (head > 0 && appData[head - 1] == u'\\') --head;  // "C:\Users\me\AppData\Roaming\"
+  const size_t folderTail = Length(kUserFolderName);
+  const size_t fileTail = Length(kUserFileName);
+  if (head == 0 || head + folderTail + fileTail >= kUserPathSize) return false;
+  memcpy(folder, appData, head * sizeof(char16_t));
+  memcpy(folder + head, kUserFolderName, (folderTail + 1) * sizeof(char16_t));
+  memcpy(file, folder, (head + folderTail) * sizeof(char16_t));
+  memcpy(file + head + folderTail, kUserFileName, (fileTail + 1) * sizeof(char16_t));
+  return true;
+}
+
+CornerPlace PlaceFromPosition(int32_t left, int32_t top) {
+  CornerPlace place;
+  bool right = left < 0;
+  bool bottom = top < 0;
+  place.corner = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+  place.across = Distance(left);
+  place.upDown = Distance(top);
+  return place;
+}
+
+void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top) {
+  bool right = place.corner == kBottomRight || place.corner == kTopRight;
+  bool bottom = place.corner == kBottomRight || place.corner == kBottomLeft;
+  int32_t across = place.across < 0 ? 0 : place.across;
+  int32_t upDown = place.upDown < 0 ? 0 : place.upDown;
+  *left = right ? -(across > 0 ? across : 1) : across;
+  *top = bottom ? -(upDown > 0 ? upDown : 1) : upDown;
+}
+
+GeneralValues BoundedValues(const GeneralValues& typed) {
+  GeneralValues v = typed;
+  v.popupDuration = PopupDurationSetting(typed.popupDuration);
+  v.animationSteps = FadeStepsSetting(typed.animationSteps);
+  v.alphaBlendValue = typed.alphaBlendValue < 0 ? 0 : typed.alphaBlendValue > 255 ? 255
+                                                                                   : typed.alphaBlendValue;
+  v.stayVisible = Switch(typed.stayVisible);
+  v.keepWhileHovered = Switch(typed.keepWhileHovered);
+  v.quietWhenFullScreen = Switch(typed.quietWhenFullScreen);
+  v.textEllipsis = Switch(typed.textEllipsis);
+  v.skin[kSkinNameSize - 1] = '\0';
+  return v;
+}
+
+int ChangedEntries(const GeneralValues& before, const GeneralValues& after,
+                   SettingEntry (&entries)[kGeneralKeyCount]) {
+  int n = 0;
+  auto number = [&](const char* key, int32_t was, int32_t is) {
+    if (was != is) PutNumber(entries[n++], key, is);
+  };
+  number("StayVisible", Switch(before.stayVisible), Switch(after.stayVisible));
+  number("PopupDuration", before.popupDuration, after.popupDuration);
+  number("PopupWindow.top", before.top, after.top);
+  number("PopupWindow.left", before.left, after.left);
+  number("OnOffAnimationSteps", before.animationSteps, after.animationSteps);
+  number("AlphaBlendValue", before.alphaBlendValue, after.alphaBlendValue);
+  if (strncmp(before.skin, after.skin, kSkinNameSize) != 0) {
+    entries[n].key = "skin";
+    snprintf(entries[n].text, sizeof entries[n].text, "%s", after.skin);
+    ++n;
+  }
+  number("KeepWhileHovered", Switch(before.keepWhileHovered), Switch(after.keepWhileHovered));
+  number("QuietWhenFullScreen", Switch(before.quietWhenFullScreen),
+         Switch(after.quietWhenFullScreen));
+  number("TextEllipsis", Switch(before.textEllipsis), Switch(after.textEllipsis));
+  return n;
+}
+
+const char16_t kSettingsDialogTitle[] = u"Lyrafen settings";
+
+const char16_t* const kCornerNames[kCornerCount] = {u"Bottom right", u"Bottom left",
+                                                    u"Top right", u"Top left"};
+
+// Three groups one under the other, the skin, then the buttons; labels 70 units wide, fields
+// at 90.
+const DialogControl kSettingsDialogControls[] = {
+    {kControlGroup, kIdStatic, u"Where the popup stands", 7, 7, 248, 62, false},
+    {kControlLabel, kIdStatic, u"&Corner:", 14, 20, 70, 8, true},
+    {kControlDropList, kIdCorner, nullptr, 90, 18, 90, 12, true},
+    {kControlLabel, kIdStatic, u"&Across:", 14, 36, 70, 8, true},
+    {kControlNumber, kIdAcross, nullptr, 90, 34, 44, 12, true},
+    {kControlArrows, kIdAcrossArrows, nullptr, 134, 34, 10, 12, false},
+    {kControlLabel, kIdStatic, u"pixels from the side", 150, 36, 100, 8, true},
+    {kControlLabel, kIdStatic, u"&Up or down:", 14, 52, 70, 8, true},
+    {kControlNumber, kIdUpDown, nullptr, 90, 50, 44, 12, true},
+    {kControlArrows, kIdUpDownArrows, nullptr, 134, 50, 10, 12, false},
+    {kControlLabel, kIdStatic, u"pixels from the top or bottom", 150, 52, 100, 8, true},
+
+    {kControlGroup, kIdStatic, u"When it shows", 7, 75, 248, 62, true},
+    {kControlLabel, kIdStatic, u"&Display time:", 14, 88, 70, 8, true},
+    {kControlNumber, kIdDuration, nullptr, 90, 86, 44, 12, true},
+    {kControlArrows, kIdDurationArrows, nullptr, 134, 86, 10, 12, false},
+    {kControlLabel, kIdStatic, u"milliseconds", 150, 88, 100, 8, true},
+    {kControlLabel, kIdStatic, u"Fade s&teps:", 14, 104, 70, 8, true},
+    {kControlNumber, kIdSteps, nullptr, 90, 102, 44, 12, true},
+    {kControlArrows, kIdStepsArrows, nullptr, 134, 102, 10, 12, false},
+    {kControlLabel, kIdStatic, u"of 15 ms each, 0 for none", 150, 104, 100, 8, true},
+    {kControlLabel, kIdStatic, u"&Opacity:", 14, 120, 70, 8, true},
+    {kControlSlider, kIdOpacity, nullptr, 86, 117, 130, 15, true},
+    {kControlLabel, kIdOpacityValue, u"", 222, 120, 28, 8, true},
+
+    {kControlGroup, kIdStatic, u"How it behaves", 7, 143, 248, 62, true},
+    {kControlCheck, kIdStayVisible, u"&Stay on the screen, behind the windows, after its time",
+     14, 155, 234, 10, true},
+    {kControlCheck, kIdKeepWhileHovered, u"&Hold it while the pointer is on it", 14, 167, 234,
+     10, true},
+    {kControlCheck, kIdQuietWhenFullScreen,
+     u"&Quiet while another program fills the screen", 14, 179, 234, 10, true},
+    {kControlCheck, kIdTextEllipsis, u"&End a line that does not fit with \"...\"", 14, 191,
+     234, 10, true},
+
+    {kControlLabel, kIdStatic, u"S&kin:", 7, 215, 40, 8, true},
+    {kControlDropList, kIdSkin, nullptr, 50, 213, 130, 12, true},
+
+    {kControlButton, kIdOpenFile, u"Open the settings &file", 7, 234, 96, 14, true},
+    {kControlDefaultButton, kIdOk, u"OK", 149, 234, 50, 14, true},
+    {kControlButton, kIdCancel, u"Cancel", 205, 234, 50, 14, false},
+};
+const int kSettingsDialogControlCount =
+    int(sizeof kSettingsDialogControls / sizeof kSettingsDialogControls[0]);
