@@ -16,6 +16,7 @@
 #include "display_texts.h"
 #include "fade_rules.h"
 #include "popup_paint.h"
+#include "popup_placement.h"
 #include "settings.h"
 #include "skin_file.h"
 #include "visual_handler.h"
@@ -155,6 +156,12 @@ void FadeTick() {
   if (wasFadingOut) EndShow();
 }
 
+// With the placement keys the popup follows the desktop: a changed resolution, a monitor
+// gone, a taskbar moved. Without them it stays at the place it was created at.
+void FollowDesktop() {
+  if (PlacesOnMonitor(PopupPlacementSettings())) PlacePopup();
+}
+
 template <class Handle>
 void Delete(Handle& handle) {
   if (handle) DeleteObject(handle);
@@ -192,9 +199,11 @@ void RegisterPopupClass() {
 
 void CreatePopup() {
   const PopupSettings& s = popupSettings;
+  // Unowned, so it is a top-level window and gets the broadcasts of desktop changes.
+  WindowPlace place = PopupPlaceNow();
   PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
-                                "Lyrafen", WS_POPUP, s.popupLeft, s.popupTop, s.popupWidth,
-                                s.popupHeight, nullptr, nullptr, pluginInstance, nullptr);
+                                "Lyrafen", WS_POPUP, place.x, place.y, place.width, place.height,
+                                nullptr, nullptr, pluginInstance, nullptr);
   if (user32Module) FreeLibrary(user32Module);  // left by an earlier "init" without "clr "
   user32Module = LoadLibraryA("user32");
   layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
@@ -221,6 +230,8 @@ void ShowPopupForTrack() {
     InvalidateRect(PopupWindow, nullptr, TRUE);
     return;
   }
+  // The host's window may have gone to another monitor since the last show.
+  if (popupSettings.monitor == kMonitorOfHost) PlacePopup();
   showing = true;
   // A timer already running starts its count again; under the pointer it waits for it to go.
   if (hovered && popupSettings.keepWhileHovered)
@@ -304,6 +315,12 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSELEAVE:
       PointerLeft(window);
       return 0;
+    case WM_DISPLAYCHANGE:
+      FollowDesktop();
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) FollowDesktop();
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       ClickPopup(window, lParam);

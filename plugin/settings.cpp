@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "popup_placement.h"
 #include "settings_rules.h"
 #include "visual_handler.h"
 
@@ -87,24 +88,25 @@ void LoadSettings() {
   PopupSettings& s = popupSettings;
   s.stayVisible = ReadInt(general, "StayVisible", 1);
   s.popupDuration = PopupDurationSetting(ReadInt(general, "PopupDuration", kDefaultPopupDuration));
-  int32_t top = ReadInt(general, "PopupWindow.top", -50);
-  int32_t left = ReadInt(general, "PopupWindow.left", -25);
+  s.popupTop = ReadInt(general, "PopupWindow.top", -50);
+  s.popupLeft = ReadInt(general, "PopupWindow.left", -25);
   s.animationSteps = FadeStepsSetting(ReadInt(general, "OnOffAnimationSteps", 15));
   s.alphaBlendValue = uint8_t(ReadInt(general, "AlphaBlendValue", 196));
   s.keepWhileHovered = ReadInt(general, "KeepWhileHovered", 0) != 0;
   s.quietWhenFullScreen = ReadInt(general, "QuietWhenFullScreen", 0) != 0;
   s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
+  s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
+  char within[kTextSize];
+  ReadText(general, "PlaceWithin", "", within);
+  s.placeWithin = PlaceWithinSetting(within);
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
 
-  // The screen is measured once, here: the popup is created at this size and place and never
-  // moved.
-  int32_t screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  int32_t screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  s.popupHeight = PopupSizeSetting(ReadInt(skin, "PopupWindow.height", 85), screenHeight);
-  s.popupWidth = PopupSizeSetting(ReadInt(skin, "PopupWindow.width", 225), screenWidth);
-  s.popupTop = PopupPosition(top, screenHeight, s.popupHeight);
-  s.popupLeft = PopupPosition(left, screenWidth, s.popupWidth);
+  // The size is bounded by the area the popup is placed in: the primary screen without the
+  // placement keys, else the chosen monitor's whole or work area.
+  PaintRect area = PlacementArea(PopupPlacementSettings(), MeasureDesktop());
+  s.popupHeight = PopupSizeSetting(ReadInt(skin, "PopupWindow.height", 85), area.bottom - area.top);
+  s.popupWidth = PopupSizeSetting(ReadInt(skin, "PopupWindow.width", 225), area.right - area.left);
 
   char image[kTextSize];
   ReadText(skin, "BgImage", "bg.bmp", image);
