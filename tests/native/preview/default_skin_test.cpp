@@ -43,7 +43,10 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
   const std::pair<const char*, const char*> defaults[] = {
       {"StayVisible", "1"},           {"PopupDuration", "3000"},  {"PopupWindow.top", "-50"},
       {"PopupWindow.left", "-25"},    {"OnOffAnimationSteps", "15"},
-      {"AlphaBlendValue", "196"},     {"skin", "skin"}};
+      {"AlphaBlendValue", "196"},     {"skin", "skin"},
+      // The shipped file turns on what a 1.0 file, without these keys, leaves off.
+      {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
+      {"Monitor", "0"},               {"PlaceWithin", "workarea"}};
   for (const auto& d : defaults) EXPECT_EQ(general[d.first], d.second) << d.first;
   auto s = ReadIni(text, general["skin"]);
   EXPECT_EQ(s["PopupWindow.width"], "225");
