@@ -55,6 +55,14 @@ void CreateFonts() {
   textFont = CreatePopupFont(FW_DONTCARE);
 }
 
+// A damaged file would make the loader read past its end: it counts as a missing one.
+void LoadSkinBitmap() {
+  bool sound = skinImagePath[0] && CheckSkinFile(skinImagePath).verdict == kSkinBitmapOk;
+  skinBitmap = sound ? static_cast<HBITMAP>(LoadImageA(nullptr, skinImagePath, IMAGE_BITMAP, 0,
+                                                       0, kLoadFromFile))
+                     : nullptr;
+}
+
 FadeState fade;  // the fade running on kFadeTimer, if any
 bool showing;     // from a show until its end: the display timer or the fade-out runs
 bool hovered;     // the pointer is over the popup (only tracked with KeepWhileHovered)
@@ -180,11 +188,7 @@ void RegisterPopupClass() {
   // would be left behind with no owner.
   RetirePopup();
   popupPlaying = 0;
-  // A damaged file would make the loader read past its end: it counts as a missing one.
-  bool sound = skinImagePath[0] && CheckSkinFile(skinImagePath).verdict == kSkinBitmapOk;
-  skinBitmap = sound ? static_cast<HBITMAP>(LoadImageA(nullptr, skinImagePath, IMAGE_BITMAP, 0,
-                                                       0, kLoadFromFile))
-                     : nullptr;
+  LoadSkinBitmap();
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -269,6 +273,29 @@ void HidePopup() {
   if (clickSkipCount > 0) --clickSkipCount;
   StopFade();
   EndShow();
+}
+
+void ApplyPopupSettings() {
+  if (!PopupWindow) return;
+  Delete(titleFont);
+  Delete(textFont);
+  CreateFonts();
+  Delete(skinBitmap);
+  LoadSkinBitmap();
+  StopFade();
+  PlacePopup();
+  if (layeringFn) SetPopupAlpha(popupSettings.alphaBlendValue);
+  if (showing) {
+    if (!(hovered && popupSettings.keepWhileHovered))
+      SetTimer(PopupWindow, kPopupTimer, UINT(popupSettings.popupDuration), nullptr);
+  } else if (popupSettings.stayVisible) {
+    ShowWindow(PopupWindow, SW_SHOWNA);
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  } else {
+    ShowWindow(PopupWindow, SW_HIDE);
+  }
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+  UpdateWindow(PopupWindow);
 }
 
 void RetirePopup() {

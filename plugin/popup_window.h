@@ -21,5 +21,10 @@ void CreatePopup();
 void ShowPopupForTrack();
 void HidePopup();
 void SetPopupAlpha(int32_t alpha);
+// Settings read again while the popup stands (the settings dialog's OK): its skin, fonts,
+// place, size and opacity are made anew from them. The window itself stays, so a cover
+// conversion still running posts its result to it; a fade stops at the new opacity, and a
+// show under way starts its new display time.
+void ApplyPopupSettings();
 void RetirePopup();  // at "clr ": the window, its timer, fonts, bitmaps and class go
 LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,12 +2,15 @@
 // The folder comes from the host's command line (the part before "\iTunes.exe"); when the
 // host was started under another name it is the folder of this DLL, which iTunes loads from
 // its plug-ins folder. A path that does not fit its buffer stays empty: that file counts as
-// missing, never as a cut name of another file.
+// missing, never as a cut name of another file. A per-user "Lyrafen.ini" in
+// "%APPDATA%\Lyrafen" is read after it: a key there wins over the same key in the plug-ins
+// folder, which the settings dialog never writes to.
 #include "settings.h"
 
 #include <cstring>
 
 #include "popup_placement.h"
+#include "settings_dialog_rules.h"
 #include "settings_rules.h"
 #include "visual_handler.h"
 
@@ -17,6 +20,9 @@ char pluginsFolder[kPathSize];
 char settingsPath[kPathSize];
 char skinImagePath[kPathSize];
 char bridgePath[kPathSize];
+wchar_t userSettingsFolder[kUserPathSize];
+wchar_t userSettingsPath[kUserPathSize];
+char skinSection[kSkinNameSize];
 PopupSettings popupSettings;
 SkinLayout skinLayout;
 
@@ -24,20 +30,50 @@ namespace {
 
 constexpr DWORD kTextSize = 64;  // a text value is cut to 63 characters
 
+void Widen(const char* text, wchar_t (&wide)[kTextSize]) {
+  if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, int(kTextSize))) wide[0] = L'\0';
+}
+
 // Without a settings file every value is its default; an empty path is never handed to the
-// profile functions, which would look for it in the Windows folder.
+// profile functions, which would look for it in the Windows folder. The per-user file's value,
+// when it has the key, replaces the shipped file's (its path is wide: a user's folder may
+// hold any character).
 int32_t ReadInt(const char* section, const char* key, int32_t fallback) {
-  if (!settingsPath[0]) return fallback;
-  return int32_t(GetPrivateProfileIntA(section, key, fallback, settingsPath));
+  int32_t value =
+      settingsPath[0] ? int32_t(GetPrivateProfileIntA(section, key, fallback, settingsPath))
+                      : fallback;
+  if (!userSettingsPath[0]) return value;
+  wchar_t wideSection[kTextSize], wideKey[kTextSize];
+  Widen(section, wideSection);
+  Widen(key, wideKey);
+  return int32_t(GetPrivateProfileIntW(wideSection, wideKey, value, userSettingsPath));
 }
 
 void ReadText(const char* section, const char* key, const char* fallback,
               char (&value)[kTextSize]) {
-  if (!settingsPath[0]) {
+  if (settingsPath[0])
+    GetPrivateProfileStringA(section, key, fallback, value, kTextSize, settingsPath);
+  else
     strcpy(value, fallback);
-    return;
-  }
-  GetPrivateProfileStringA(section, key, fallback, value, kTextSize, settingsPath);
+  if (!userSettingsPath[0]) return;
+  wchar_t wideSection[kTextSize], wideKey[kTextSize], shipped[kTextSize], wide[kTextSize];
+  Widen(section, wideSection);
+  Widen(key, wideKey);
+  Widen(value, shipped);
+  GetPrivateProfileStringW(wideSection, wideKey, shipped, wide, kTextSize, userSettingsPath);
+  char narrow[2 * kTextSize];
+  if (WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr))
+    lstrcpynA(value, narrow, int(kTextSize));
+}
+
+// %APPDATA% as the user's environment has it; without it there is no per-user file.
+void FindUserSettings() {
+  wchar_t appData[kUserPathSize];
+  DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, kUserPathSize);
+  if (length == 0 || length >= kUserPathSize) appData[0] = L'\0';
+  UserSettingsPaths(reinterpret_cast<const char16_t*>(appData),
+                    reinterpret_cast<char16_t(&)[kUserPathSize]>(userSettingsFolder),
+                    reinterpret_cast<char16_t(&)[kUserPathSize]>(userSettingsPath));
 }
 
 void ReadRect(const char* section, const char* prefix, RECT& rect) {
@@ -81,6 +117,7 @@ void LoadSettings() {
   memset(&popupSettings, 0, sizeof popupSettings);
   memset(&skinLayout, 0, sizeof skinLayout);
   FindPluginsFolder();
+  FindUserSettings();
   JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
   JoinPath(pluginsFolder, "Pictavo.dll", bridgePath);
 
@@ -101,6 +138,7 @@ void LoadSettings() {
   s.placeWithin = PlaceWithinSetting(within);
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
+  lstrcpynA(skinSection, skin, int(kSkinNameSize));
 
   // The size is bounded by the area the popup is placed in: the primary screen without the
   // placement keys, else the chosen monitor's whole or work area.

@@ -1,5 +1,6 @@
-// Settings and skin layout, read from "Lyrafen.ini" in the plug-ins folder on every "init"
-// and never written back. Module-level records, owned by settings.cpp.
+// Settings and skin layout, read on every "init" from "Lyrafen.ini" in the plug-ins folder,
+// never written, and from the per-user file that the settings dialog writes. Module-level
+// records, owned by settings.cpp.
 #pragma once
 #include <windows.h>
 
@@ -54,6 +55,10 @@ extern char pluginsFolder[kPathSize];
 extern char settingsPath[kPathSize];
 extern char skinImagePath[kPathSize];  // empty when the path would not fit: no skin
 extern char bridgePath[kPathSize];     // empty when the path would not fit: no bridge
+// The per-user file "%APPDATA%\Lyrafen\Lyrafen.ini" and its folder; empty without APPDATA.
+extern wchar_t userSettingsFolder[260];
+extern wchar_t userSettingsPath[260];
+extern char skinSection[64];  // General's skin value: the section the skin keys come from
 extern PopupSettings popupSettings;
 extern SkinLayout skinLayout;
 

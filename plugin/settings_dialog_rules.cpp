@@ -65,6 +65,18 @@ void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top) {
   *top = bottom ? -(upDown > 0 ? upDown : 1) : upDown;
 }
 
+int32_t MonitorChoiceCount(int32_t monitors) { return (monitors > 0 ? monitors : 0) + 2; }
+
+int32_t ChoiceOfMonitor(int32_t monitor, int32_t monitors) {
+  if (monitor == kMonitorOfHost) return MonitorChoiceCount(monitors) - 1;
+  return monitor >= 1 && monitor <= monitors ? monitor : 0;
+}
+
+int32_t MonitorOfChoice(int32_t choice, int32_t monitors) {
+  if (choice == MonitorChoiceCount(monitors) - 1) return kMonitorOfHost;
+  return choice >= 1 && choice <= monitors ? choice : kMonitorPrimary;
+}
+
 GeneralValues BoundedValues(const GeneralValues& typed) {
   GeneralValues v = typed;
   v.popupDuration = PopupDurationSetting(typed.popupDuration);
@@ -100,6 +112,13 @@ int ChangedEntries(const GeneralValues& before, const GeneralValues& after,
   number("QuietWhenFullScreen", Switch(before.quietWhenFullScreen),
          Switch(after.quietWhenFullScreen));
   number("TextEllipsis", Switch(before.textEllipsis), Switch(after.textEllipsis));
+  number("Monitor", before.monitor, after.monitor);
+  if (before.placeWithin != after.placeWithin && after.placeWithin != kPlaceWithinAbsent) {
+    entries[n].key = "PlaceWithin";
+    snprintf(entries[n].text, sizeof entries[n].text, "%s",
+             after.placeWithin == kPlaceWithinWorkArea ? "workarea" : "screen");
+    ++n;
+  }
   return n;
 }
 
@@ -111,7 +130,7 @@ const char16_t* const kCornerNames[kCornerCount] = {u"Bottom right", u"Bottom le
 // Three groups one under the other, the skin, then the buttons; labels 70 units wide, fields
 // at 90.
 const DialogControl kSettingsDialogControls[] = {
-    {kControlGroup, kIdStatic, u"Where the popup stands", 7, 7, 248, 62, false},
+    {kControlGroup, kIdStatic, u"Where the popup stands", 7, 7, 248, 94, false},
     {kControlLabel, kIdStatic, u"&Corner:", 14, 20, 70, 8, true},
     {kControlDropList, kIdCorner, nullptr, 90, 18, 90, 12, true},
     {kControlLabel, kIdStatic, u"&Across:", 14, 36, 70, 8, true},
@@ -122,36 +141,39 @@ const DialogControl kSettingsDialogControls[] = {
     {kControlNumber, kIdUpDown, nullptr, 90, 50, 44, 12, true},
     {kControlArrows, kIdUpDownArrows, nullptr, 134, 50, 10, 12, false},
     {kControlLabel, kIdStatic, u"pixels from the top or bottom", 150, 52, 100, 8, true},
+    {kControlLabel, kIdStatic, u"&Monitor:", 14, 68, 70, 8, true},
+    {kControlDropList, kIdMonitor, nullptr, 90, 66, 130, 12, true},
+    {kControlCheck, kIdWorkArea, u"Keep it off the task&bar", 14, 84, 234, 10, true},
 
-    {kControlGroup, kIdStatic, u"When it shows", 7, 75, 248, 62, true},
-    {kControlLabel, kIdStatic, u"&Display time:", 14, 88, 70, 8, true},
-    {kControlNumber, kIdDuration, nullptr, 90, 86, 44, 12, true},
-    {kControlArrows, kIdDurationArrows, nullptr, 134, 86, 10, 12, false},
-    {kControlLabel, kIdStatic, u"milliseconds", 150, 88, 100, 8, true},
-    {kControlLabel, kIdStatic, u"Fade s&teps:", 14, 104, 70, 8, true},
-    {kControlNumber, kIdSteps, nullptr, 90, 102, 44, 12, true},
-    {kControlArrows, kIdStepsArrows, nullptr, 134, 102, 10, 12, false},
-    {kControlLabel, kIdStatic, u"of 15 ms each, 0 for none", 150, 104, 100, 8, true},
-    {kControlLabel, kIdStatic, u"&Opacity:", 14, 120, 70, 8, true},
-    {kControlSlider, kIdOpacity, nullptr, 86, 117, 130, 15, true},
-    {kControlLabel, kIdOpacityValue, u"", 222, 120, 28, 8, true},
+    {kControlGroup, kIdStatic, u"When it shows", 7, 107, 248, 62, true},
+    {kControlLabel, kIdStatic, u"&Display time:", 14, 120, 70, 8, true},
+    {kControlNumber, kIdDuration, nullptr, 90, 118, 44, 12, true},
+    {kControlArrows, kIdDurationArrows, nullptr, 134, 118, 10, 12, false},
+    {kControlLabel, kIdStatic, u"milliseconds", 150, 120, 100, 8, true},
+    {kControlLabel, kIdStatic, u"Fade s&teps:", 14, 136, 70, 8, true},
+    {kControlNumber, kIdSteps, nullptr, 90, 134, 44, 12, true},
+    {kControlArrows, kIdStepsArrows, nullptr, 134, 134, 10, 12, false},
+    {kControlLabel, kIdStatic, u"of 15 ms each, 0 for none", 150, 136, 100, 8, true},
+    {kControlLabel, kIdStatic, u"&Opacity:", 14, 152, 70, 8, true},
+    {kControlSlider, kIdOpacity, nullptr, 86, 149, 130, 15, true},
+    {kControlLabel, kIdOpacityValue, u"", 222, 152, 28, 8, true},
 
-    {kControlGroup, kIdStatic, u"How it behaves", 7, 143, 248, 62, true},
+    {kControlGroup, kIdStatic, u"How it behaves", 7, 175, 248, 62, true},
     {kControlCheck, kIdStayVisible, u"&Stay on the screen, behind the windows, after its time",
-     14, 155, 234, 10, true},
-    {kControlCheck, kIdKeepWhileHovered, u"&Hold it while the pointer is on it", 14, 167, 234,
+     14, 187, 234, 10, true},
+    {kControlCheck, kIdKeepWhileHovered, u"&Hold it while the pointer is on it", 14, 199, 234,
      10, true},
     {kControlCheck, kIdQuietWhenFullScreen,
-     u"&Quiet while another program fills the screen", 14, 179, 234, 10, true},
-    {kControlCheck, kIdTextEllipsis, u"&End a line that does not fit with \"...\"", 14, 191,
+     u"&Quiet while another program fills the screen", 14, 211, 234, 10, true},
+    {kControlCheck, kIdTextEllipsis, u"&End a line that does not fit with \"...\"", 14, 223,
      234, 10, true},
 
-    {kControlLabel, kIdStatic, u"S&kin:", 7, 215, 40, 8, true},
-    {kControlDropList, kIdSkin, nullptr, 50, 213, 130, 12, true},
+    {kControlLabel, kIdStatic, u"S&kin:", 7, 247, 40, 8, true},
+    {kControlDropList, kIdSkin, nullptr, 50, 245, 130, 12, true},
 
-    {kControlButton, kIdOpenFile, u"Open the settings &file", 7, 234, 96, 14, true},
-    {kControlDefaultButton, kIdOk, u"OK", 149, 234, 50, 14, true},
-    {kControlButton, kIdCancel, u"Cancel", 205, 234, 50, 14, false},
+    {kControlButton, kIdOpenFile, u"Open the settings &file", 7, 266, 96, 14, true},
+    {kControlDefaultButton, kIdOk, u"OK", 149, 266, 50, 14, true},
+    {kControlButton, kIdCancel, u"Cancel", 205, 266, 50, 14, false},
 };
 const int kSettingsDialogControlCount =
     int(sizeof kSettingsDialogControls / sizeof kSettingsDialogControls[0]);

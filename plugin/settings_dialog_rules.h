@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "placement_rules.h"
+
 // The per-user file, "<APPDATA>\Lyrafen\Lyrafen.ini", and its folder. False, with both empty,
 // when there is no APPDATA folder or the path would not fit.
 constexpr size_t kUserPathSize = 260;
@@ -26,6 +28,8 @@ struct GeneralValues {
   int32_t quietWhenFullScreen;
   int32_t textEllipsis;
   char skin[kSkinNameSize];
+  int32_t monitor;          // as placement_rules.h reads it, kMonitorAbsent without the key
+  PlaceWithin placeWithin;  // kPlaceWithinAbsent without the key
 };
 
 // A negative position counts from the far edge (right, bottom), so the sign of each value is
@@ -41,6 +45,13 @@ CornerPlace PlaceFromPosition(int32_t left, int32_t top);
 // or the bottom becomes 1.
 void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top);
 
+// The monitor list: the main monitor, then each of `monitors` in Windows' order, then the
+// one iTunes is on. A Monitor value that names no monitor there shows as the main monitor,
+// which is where the popup then stands.
+int32_t MonitorChoiceCount(int32_t monitors);
+int32_t ChoiceOfMonitor(int32_t monitor, int32_t monitors);
+int32_t MonitorOfChoice(int32_t choice, int32_t monitors);
+
 // What the user typed, within the bounds LoadSettings puts the file's values in: the display
 // time and the fade steps as settings_rules.h bounds them, the opacity 0 to 255, the switches
 // 0 or 1, the distances at least 0.
@@ -51,7 +62,7 @@ struct SettingEntry {
   const char* key;
   char text[kSkinNameSize];
 };
-constexpr int kGeneralKeyCount = 10;
+constexpr int kGeneralKeyCount = 12;
 // The keys whose values differ between the two, in the order of the guide's table; switches
 // compare as on or off. Returns how many entries it filled.
 int ChangedEntries(const GeneralValues& before, const GeneralValues& after,
@@ -66,6 +77,8 @@ enum SettingsControlId {
   kIdAcrossArrows,
   kIdUpDown,
   kIdUpDownArrows,
+  kIdMonitor,
+  kIdWorkArea,
   kIdDuration,
   kIdDurationArrows,
   kIdSteps,
@@ -104,7 +117,7 @@ struct DialogControl {
 };
 
 constexpr int16_t kSettingsDialogWidth = 262;
-constexpr int16_t kSettingsDialogHeight = 255;
+constexpr int16_t kSettingsDialogHeight = 287;
 extern const char16_t kSettingsDialogTitle[];
 extern const DialogControl kSettingsDialogControls[];
 extern const int kSettingsDialogControlCount;

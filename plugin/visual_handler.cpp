@@ -14,9 +14,11 @@
 #include "display_texts.h"
 #include "handler_core.h"
 #include "host_interface.h"
+#include "host_window.h"
 #include "popup_window.h"
 #include "project_info.h"
 #include "settings.h"
+#include "settings_dialog.h"
 #include "visual_instance.h"
 #include "visualizer.h"
 
@@ -118,6 +120,7 @@ int32_t StatusOf(uint32_t code) {
 // still running is waited for first: it calls into the bridge.
 void CarryOutCleanUp() {
   cleanupDeferred = 0;
+  CloseSettingsDialog();
   FinishCoverWork();
   UnbindBridge();
   RetirePopup();
@@ -225,6 +228,9 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
     case host::kTrackChangeCurrent:
       CurrentTrackChange(instance, record);
       return host::kStatusOk;
+    // Both: the user chose "Options..." for the plug-in.
+    case host::kConfigure:
+      return RunSettingsDialog(HostWindow());
     default:
       // "voff", "von ", "setp", "Vart", "dchn": nothing; the rest: not implemented.
       return StatusOf(code);

@@ -108,6 +108,10 @@ int RunStaged() {
   CreateDirectoryA(temp.c_str(), nullptr);
   SetEnvironmentVariableA("TMP", temp.c_str());
   SetEnvironmentVariableA("TEMP", temp.c_str());
+  // And a folder of its own for the per-user settings, so none reads or writes the prefix's.
+  std::string appData = stage + "appdata";
+  CreateDirectoryA(appData.c_str(), nullptr);
+  SetEnvironmentVariableA("APPDATA", appData.c_str());
   return RunProcess("\"" + stage + "iTunes.exe\" " + ArgumentsAfterProgram(), INFINITE);
 }
 

@@ -102,6 +102,8 @@ GeneralValues Defaults() {
   v.alphaBlendValue = 196;
   v.stayVisible = 1;
   strcpy(v.skin, "skin");
+  v.monitor = kMonitorAbsent;
+  v.placeWithin = kPlaceWithinAbsent;
   return v;
 }
 
@@ -195,6 +197,18 @@ TEST(ChangedEntries, OnlyTheKeysThatChangedWithTheirTexts) {
       {"a switch that is on either way", [](GeneralValues& v) { v.stayVisible = 5; }, {}},
       {"the skin section, as it is spelt", [](GeneralValues& v) { strcpy(v.skin, "Blue Night"); },
        {{"skin", "Blue Night"}}},
+      {"a monitor and the work area",
+       [](GeneralValues& v) {
+         v.monitor = 2;
+         v.placeWithin = kPlaceWithinWorkArea;
+       },
+       {{"Monitor", "2"}, {"PlaceWithin", "workarea"}}},
+      {"iTunes' monitor and the whole screen",
+       [](GeneralValues& v) {
+         v.monitor = kMonitorOfHost;
+         v.placeWithin = kPlaceWithinScreen;
+       },
+       {{"Monitor", "-1"}, {"PlaceWithin", "screen"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,14 +219,40 @@ TEST(ChangedEntries, OnlyTheKeysThatChangedWithTheirTexts) {
 }
 
 TEST(ChangedEntries, EveryKeyAtOnceFitsAndComesInTheGuidesOrder) {
-  GeneralValues after = {1, 2, 3, 4, 5, 0, 1, 1, 1, "other"};
+  GeneralValues after = {1, 2, 3, 4, 5, 0, 1, 1, 1, "other", 0, kPlaceWithinScreen};
   SettingEntry entries[kGeneralKeyCount];
   ASSERT_EQ(ChangedEntries(Defaults(), after, entries), kGeneralKeyCount);
   const char* order[] = {"StayVisible",     "PopupDuration",       "PopupWindow.top",
                          "PopupWindow.left", "OnOffAnimationSteps", "AlphaBlendValue",
                          "skin",             "KeepWhileHovered",    "QuietWhenFullScreen",
-                         "TextEllipsis"};
+                         "TextEllipsis",     "Monitor",             "PlaceWithin"};
   for (int n = 0; n < kGeneralKeyCount; ++n) EXPECT_STREQ(entries[n].key, order[n]);
+}
+
+TEST(MonitorChoice, TheMainMonitorEachMonitorThenITunesOne) {
+  struct {
+    int32_t monitors;
+    int32_t monitor;
+    int32_t choice;
+    int32_t monitorAgain;  // what that choice is written as
+  } cases[] = {
+      {2, kMonitorPrimary, 0, kMonitorPrimary},
+      {2, 1, 1, 1},
+      {2, 2, 2, 2},
+      {2, kMonitorOfHost, 3, kMonitorOfHost},
+      {2, 3, 0, kMonitorPrimary},  // a monitor that is not there: the main one
+      {2, kMonitorAbsent, 0, kMonitorPrimary},
+      {2, -7, 0, kMonitorPrimary},
+      {1, 1, 1, 1},
+      {1, kMonitorOfHost, 2, kMonitorOfHost},
+      {0, kMonitorOfHost, 1, kMonitorOfHost},  // Windows listed none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.monitors << " monitors, Monitor=" << c.monitor);
+    EXPECT_EQ(MonitorChoiceCount(c.monitors), (c.monitors > 0 ? c.monitors : 0) + 2);
+    EXPECT_EQ(ChoiceOfMonitor(c.monitor, c.monitors), c.choice);
+    EXPECT_EQ(MonitorOfChoice(c.choice, c.monitors), c.monitorAgain);
+  }
 }
 
 // The layout: what a reviewer of a dialog looks for and easily misses.

@@ -1,0 +1,14 @@
+// The settings dialog that iTunes' "Options..." opens (the host's configure command).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+// Runs the modal dialog, owned by `owner` (the host's window, or none). OK writes what changed
+// to the per-user settings file and applies the settings at once; Cancel leaves everything
+// as it was. Returns the status the configure command answers: 0 when the dialog ran, -108
+// when it could not be made. A dialog already open is brought to the front instead.
+int32_t RunSettingsDialog(HWND owner);
+
+// At "clr ": a dialog still open ends as if cancelled.
+void CloseSettingsDialog();

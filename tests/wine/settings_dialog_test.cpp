@@ -1,0 +1,551 @@
+// The settings dialog that the host's configure command ("cnfg") opens, through the real DLL:
+// the dialog is modal on this thread, so a timer of this thread drives it from inside its own
+// message loop (and inside the message box's), finding it and its controls by their
+// identifiers. What it leaves behind is read from the per-user file (APPDATA points at a
+// folder of this test's stage) and from the popup: its place, opacity, fonts and fades.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api_patch.h"
+#include "host_double.h"
+#include "pixel_probe.h"
+#include "png_file.h"
+#include "settings_dialog_rules.h"
+#include "window_probe.h"
+
+namespace {
+
+constexpr char kPopupClass[] = "LyrafenClass";
+const std::string kShipped =
+    "[General]\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
+    "[skin]\r\nTitle.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n"
+    "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
+    "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
+
+// The steps a timer of this thread runs, one at a time, each until it says it is done.
+typedef std::function<bool()> Step;
+struct Driver {
+  std::vector<Step> steps;
+  size_t next = 0;
+  int ticks = 0;
+  bool busy = false;
+};
+Driver* driver;
+
+struct WindowSearch {
+  const wchar_t* title;
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK TakeDialog(HWND window, LPARAM parameter) {
+  WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
+  wchar_t className[16] = {}, title[64] = {};
+  GetClassNameW(window, className, 16);
+  GetWindowTextW(window, title, 64);
+  if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(title, search->title) != 0 ||
+      !IsWindowVisible(window))
+    return TRUE;
+  if (search->owner && GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND FindDialog(const wchar_t* title, HWND owner = nullptr) {
+  WindowSearch search = {title, owner, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND SettingsDialog() { return FindDialog(L"Lyrafen settings"); }
+
+BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (lstrcmpW(className, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (!driver || driver->busy) return;
+  driver->busy = true;
+  if (driver->next < driver->steps.size() && driver->steps[driver->next]()) ++driver->next;
+  // A dialog that the steps could not close is closed after 20 s: the test fails, not hangs.
+  if (++driver->ticks > 400) EnumThreadWindows(GetCurrentThreadId(), CloseDialog, 0);
+  driver->busy = false;
+}
+
+void Click(HWND dialog, int id) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+// The slider moved as a drag moves it: its position, then the notice to the dialog.
+void SlideOpacity(HWND dialog, int alpha) {
+  HWND slider = GetDlgItem(dialog, kIdOpacity);
+  SendMessageW(slider, TBM_SETPOS, TRUE, alpha);
+  SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, alpha), LPARAM(slider));
+}
+
+void PostKey(HWND dialog, UINT message, WPARAM key, LPARAM flags = 0) {
+  HWND focus = GetFocus();
+  PostMessageW(focus ? focus : dialog, message, key, flags);
+}
+
+std::wstring Text(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::vector<hostdouble::Protocol> Protocols() {
+#if defined(_WIN64)
+  return {hostdouble::Protocol::kCurrent};
+#else
+  return {hostdouble::Protocol::kClassic, hostdouble::Protocol::kCurrent};
+#endif
+}
+
+const char* NameOf(hostdouble::Protocol protocol) {
+  return protocol == hostdouble::Protocol::kClassic ? "classic" : "current";
+}
+
+// ShellExecuteW as the plug-in calls it, answered without starting an editor.
+struct ShellCall {
+  std::wstring verb;
+  std::wstring file;
+};
+std::vector<ShellCall> shellCalls;
+
+HINSTANCE WINAPI RecordShellExecute(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+  shellCalls.push_back({verb ? verb : L"", file ? file : L""});
+  return reinterpret_cast<HINSTANCE>(INT_PTR(42));
+}
+
+class Dialog : public testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
+    hostdouble::RemoveSettings();
+    GetEnvironmentVariableW(L"APPDATA", stagedAppData, MAX_PATH);
+    UseAppData(stagedAppData);
+    owner = hostdouble::CreateFocusWindow();
+  }
+  void TearDown() override {
+    if (host.reference) host.HandlerCleanup();
+    host.Unload();
+    hostdouble::RemoveSettings();
+    RemoveUserFiles();
+    SetEnvironmentVariableW(L"APPDATA", stagedAppData);
+    if (owner) DestroyWindow(owner);
+  }
+
+  // APPDATA as the plug-in will find it at the next "init".
+  void UseAppData(const std::wstring& folder) {
+    RemoveUserFiles();
+    appData = folder;
+    SetEnvironmentVariableW(L"APPDATA", folder.c_str());
+  }
+  std::wstring UserFolder() const { return appData + L"\\Lyrafen"; }
+  std::wstring UserFile() const { return UserFolder() + L"\\Lyrafen.ini"; }
+  void RemoveUserFiles() {
+    if (appData.empty()) return;
+    SetFileAttributesW(UserFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(UserFile().c_str());
+    RemoveDirectoryW(UserFolder().c_str());
+    DeleteFileW(UserFolder().c_str());  // a test may have put a file there
+  }
+  bool UserFileExists() const {
+    return GetFileAttributesW(UserFile().c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  // Every key of the per-user file's [General] section with its value.
+  std::map<std::wstring, std::wstring> UserGeneral() const {
+    std::map<std::wstring, std::wstring> keys;
+    wchar_t section[4096] = {};
+    GetPrivateProfileSectionW(L"General", section, 4096, UserFile().c_str());
+    for (const wchar_t* line = section; *line; line += lstrlenW(line) + 1) {
+      std::wstring entry = line;
+      size_t equals = entry.find(L'=');
+      keys[entry.substr(0, equals)] = equals == std::wstring::npos ? L"" : entry.substr(equals + 1);
+    }
+    return keys;
+  }
+
+  // In the build's first protocol unless told: classic for 32 bits, current for 64.
+  void Start(const std::string& shipped, hostdouble::Protocol protocol = Protocols().front()) {
+    ASSERT_TRUE(hostdouble::WriteSettings(shipped));
+    // A 32-bit host double offers the classic protocol unless told to refuse it.
+    host.classicAnswer =
+        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
+    ASSERT_TRUE(host.Start());
+    ASSERT_EQ(host.protocol, protocol);
+    popup = hostdouble::FindWindowOfClass(kPopupClass);
+    ASSERT_NE(popup, nullptr);
+    hostdouble::Flush();
+    SetForegroundWindow(owner);
+    SetActiveWindow(owner);
+  }
+  void Stop() {
+    host.HandlerCleanup();
+    host.Unload();
+  }
+
+  // Sends "cnfg" while a timer of this thread runs the steps inside the dialog's loop.
+  int32_t Configure(std::vector<Step> steps) {
+    Driver d;
+    d.steps = std::move(steps);
+    driver = &d;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
+    int32_t status = host.Send(host::kConfigure);
+    KillTimer(nullptr, timer);
+    driver = nullptr;
+    EXPECT_EQ(d.next, d.steps.size()) << "the dialog closed before every step had run";
+    EXPECT_EQ(SettingsDialog(), nullptr) << "no dialog is left open";
+    hostdouble::Flush();
+    return status;
+  }
+
+  // A step that runs `act` once the dialog is there.
+  static Step WithDialog(std::function<void(HWND)> act) {
+    return [act] {
+      HWND dialog = SettingsDialog();
+      if (!dialog) return false;
+      act(dialog);
+      return true;
+    };
+  }
+
+  RECT PopupRect() const {
+    RECT rect = {};
+    GetWindowRect(popup, &rect);
+    return rect;
+  }
+
+  std::vector<int> FadeInAlphas() {
+    hostdouble::LayeringRecorder layering;
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    EXPECT_EQ(host.Play(&track), 0);
+    hostdouble::Flush();
+    return layering.Alphas(popup);
+  }
+
+  wchar_t stagedAppData[MAX_PATH] = {};
+  std::wstring appData;
+  hostdouble::Host host;
+  HWND owner = nullptr;
+  HWND popup = nullptr;
+};
+
+TEST_F(Dialog, OkWritesOnlyWhatChangedToTheUserFileAndAppliesItAtOnce) {
+  const std::string shippedPath = hostdouble::PluginsFolder() + "Lyrafen.ini";
+  for (hostdouble::Protocol protocol : Protocols()) {
+    SCOPED_TRACE(NameOf(protocol));
+    Start(kShipped, protocol);
+    int previewAlpha = -1;
+    bool ownerDisabled = false;
+    HWND dialogOwner = nullptr;
+    int monitorChoices = 0;
+    int32_t status = Configure({WithDialog([&](HWND dialog) {
+      dialogOwner = GetWindow(dialog, GW_OWNER);
+      ownerDisabled = !IsWindowEnabled(owner);
+      SendDlgItemMessageW(dialog, kIdCorner, CB_SETCURSEL, kTopLeft, 0);
+      SetDlgItemInt(dialog, kIdAcross, 40, FALSE);
+      SetDlgItemInt(dialog, kIdUpDown, 30, FALSE);
+      HWND monitors = GetDlgItem(dialog, kIdMonitor);
+      monitorChoices = int(SendMessageW(monitors, CB_GETCOUNT, 0, 0));
+      SendMessageW(monitors, CB_SETCURSEL, WPARAM(monitorChoices - 1), 0);  // iTunes' monitor
+      SendDlgItemMessageW(dialog, kIdWorkArea, BM_CLICK, 0, 0);
+      SetDlgItemInt(dialog, kIdSteps, 4, FALSE);
+      SlideOpacity(dialog, 120);
+      previewAlpha = hostdouble::LayeringOf(popup).alpha;
+      SendDlgItemMessageW(dialog, kIdSkin, CB_SELECTSTRING, WPARAM(-1), LPARAM(L"blue"));
+      SendDlgItemMessageW(dialog, kIdKeepWhileHovered, BM_CLICK, 0, 0);
+      Click(dialog, IDOK);
+    })});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dialogOwner, owner) << "owned by the host's window";
+    EXPECT_TRUE(ownerDisabled) << "modal";
+    EXPECT_EQ(previewAlpha, 120) << "the slider shows the opacity on the popup at once";
+
+    std::map<std::wstring, std::wstring> expected = {
+        {L"PopupWindow.left", L"40"},   {L"PopupWindow.top", L"30"}, {L"OnOffAnimationSteps", L"4"},
+        {L"AlphaBlendValue", L"120"},   {L"skin", L"blue"},          {L"KeepWhileHovered", L"1"},
+        {L"Monitor", L"-1"},            {L"PlaceWithin", L"workarea"}};
+    EXPECT_EQ(UserGeneral(), expected);
+    EXPECT_EQ(monitorChoices, GetSystemMetrics(SM_CMONITORS) + 2)
+        << "the main monitor, each monitor, the one iTunes is on";
+    EXPECT_EQ(ReadBytes(shippedPath), kShipped) << "the plug-ins folder is never written";
+
+    // Applied without a new "init": place, skin size, opacity, fonts, fades.
+    RECT rect = PopupRect();
+    EXPECT_EQ(rect.left, 40);
+    EXPECT_EQ(rect.top, 30);
+    EXPECT_EQ(rect.right - rect.left, 300);
+    EXPECT_EQ(rect.bottom - rect.top, 60);
+    EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 120);
+    {
+      hostdouble::DrawTextRecorder texts;
+      InvalidateRect(popup, nullptr, TRUE);
+      UpdateWindow(popup);
+      ASSERT_FALSE(texts.calls.empty());
+      LOGFONTA font = {};
+      GetObjectA(texts.calls[0].font, sizeof font, &font);
+      EXPECT_STREQ(font.lfFaceName, "Arial") << "the fonts of the new skin";
+    }
+    std::vector<int> fade = FadeInAlphas();
+    EXPECT_EQ(fade, (std::vector<int>{30, 60, 90, 120})) << "four fade steps to the new opacity";
+    Stop();
+    RemoveUserFiles();
+  }
+}
+
+TEST_F(Dialog, CancelAndEscapeLeaveTheFileAndThePopupAsTheyWere) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "the Esc key" : "the Cancel button");
+    Start(kShipped);
+    const RECT was = PopupRect();
+    int previewAlpha = -1;
+    int32_t status = Configure({WithDialog([&](HWND dialog) {
+      SendDlgItemMessageW(dialog, kIdCorner, CB_SETCURSEL, kTopLeft, 0);
+      SetDlgItemInt(dialog, kIdAcross, 40, FALSE);
+      SlideOpacity(dialog, 60);
+      previewAlpha = hostdouble::LayeringOf(popup).alpha;
+      SendDlgItemMessageW(dialog, kIdSkin, CB_SELECTSTRING, WPARAM(-1), LPARAM(L"blue"));
+      if (escape)
+        PostKey(dialog, WM_KEYDOWN, VK_ESCAPE);
+      else
+        Click(dialog, IDCANCEL);
+    })});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(previewAlpha, 60);
+    EXPECT_FALSE(UserFileExists());
+    const RECT now = PopupRect();
+    EXPECT_TRUE(EqualRect(&was, &now) != 0);
+    EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196) << "the preview is undone";
+    EXPECT_EQ(FadeInAlphas(), (std::vector<int>{98, 196})) << "the fades as before";
+    Stop();
+  }
+}
+
+// Every control that takes input is reached by Tab, in the layout's order; a mnemonic works
+// its control; Enter is OK.
+TEST_F(Dialog, TheKeyboardWorksIt) {
+  Start(kShipped);
+  std::vector<int> tabOrder;
+  std::wstring fontFace;
+  int32_t status = Configure({WithDialog([&](HWND dialog) {
+    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    for (HWND control = first; control;) {
+      tabOrder.push_back(GetDlgCtrlID(control));
+      control = GetNextDlgTabItem(dialog, control, FALSE);
+      if (control == first || tabOrder.size() > 64) break;
+    }
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    fontFace = font.lfFaceName;
+    PostKey(dialog, WM_SYSCHAR, 'h', 1 << 29);  // Alt+H: "Hold it while the pointer is on it"
+  }),
+                              [] {
+                                PostKey(SettingsDialog(), WM_KEYDOWN, VK_RETURN);
+                                return true;
+                              }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tabOrder, (std::vector<int>{kIdCorner, kIdAcross, kIdUpDown, kIdMonitor,
+                                        kIdWorkArea, kIdDuration, kIdSteps,
+                                        kIdOpacity, kIdStayVisible, kIdKeepWhileHovered,
+                                        kIdQuietWhenFullScreen, kIdTextEllipsis, kIdSkin,
+                                        kIdOpenFile, kIdOk, kIdCancel}));
+  EXPECT_EQ(fontFace.compare(0, 12, L"MS Shell Dlg"), 0) << "the system's dialog font";
+  std::map<std::wstring, std::wstring> expected = {{L"KeepWhileHovered", L"1"}};
+  EXPECT_EQ(UserGeneral(), expected);
+}
+
+// Where the settings cannot be saved, a message box owned by the dialog says so, the dialog
+// closes and the popup keeps its settings.
+TEST_F(Dialog, AFolderThatCannotBeWrittenGivesAMessageAndThePopupKeepsItsSettings) {
+  struct {
+    const char* name;
+    std::function<void(Dialog&)> prepare;
+  } cases[] = {
+      {"APPDATA names a folder that is not there",
+       [](Dialog& t) { t.UseAppData(std::wstring(t.stagedAppData) + L"\\no such folder"); }},
+      {"APPDATA's Lyrafen is a file, not a folder",
+       [](Dialog& t) {
+         HANDLE file = CreateFileW(t.UserFolder().c_str(), GENERIC_WRITE, 0, nullptr,
+                                   CREATE_ALWAYS, 0, nullptr);
+         CloseHandle(file);
+       }},
+      {"no APPDATA at all", [](Dialog&) { SetEnvironmentVariableW(L"APPDATA", nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(*this);
+    Start(kShipped);
+    const RECT was = PopupRect();
+    std::wstring message;
+    HWND messageOwner = nullptr;
+    HWND dialogSeen = nullptr;
+    int32_t status = Configure({WithDialog([&](HWND dialog) {
+                                  dialogSeen = dialog;
+                                  SetDlgItemInt(dialog, kIdAcross, 40, FALSE);
+                                  SlideOpacity(dialog, 60);
+                                  Click(dialog, IDOK);
+                                }),
+                                [&] {
+                                  HWND box = FindDialog(L"Lyrafen", dialogSeen);
+                                  if (!box) return false;
+                                  messageOwner = GetWindow(box, GW_OWNER);
+                                  HWND text = GetDlgItem(box, 0xFFFF);
+                                  message = text ? Text(text) : L"";
+                                  PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                  return true;
+                                }});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(messageOwner, dialogSeen) << "the message box belongs to the dialog";
+    EXPECT_NE(message.find(L"could not save your settings"), std::wstring::npos)
+        << hostdouble::Utf8(message);
+    const RECT now = PopupRect();
+    EXPECT_TRUE(EqualRect(&was, &now) != 0);
+    EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196);
+    EXPECT_EQ(FadeInAlphas(), (std::vector<int>{98, 196}));
+    Stop();
+    UseAppData(stagedAppData);
+  }
+}
+
+// At "init" a key of the per-user file wins over the shipped file's, in General and in the
+// skin section alike, the skin key itself included; a key only the shipped file has stands.
+// The user's folder may hold any character.
+TEST_F(Dialog, TheUserFileWinsOverTheShippedOneAtInit) {
+  UseAppData(std::wstring(stagedAppData) + L"\\\u65E5\u672C \u00FC");
+  CreateDirectoryW(appData.c_str(), nullptr);
+  CreateDirectoryW(UserFolder().c_str(), nullptr);
+  ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"AlphaBlendValue", L"150",
+                                         UserFile().c_str()));
+  WritePrivateProfileStringW(L"General", L"skin", L"blue", UserFile().c_str());
+  WritePrivateProfileStringW(L"blue", L"FontName", L"Courier New", UserFile().c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, UserFile().c_str());
+  Start("[General]\r\nPopupWindow.left=7\r\nAlphaBlendValue=100\r\nskin=skin\r\n" +
+        kShipped.substr(kShipped.find("[skin]")));
+  EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 150) << "General: the user's value";
+  RECT rect = PopupRect();
+  EXPECT_EQ(rect.right - rect.left, 300) << "the user's skin section, from the shipped file";
+  EXPECT_EQ(rect.left, 7) << "a key only the shipped file has";
+  hostdouble::DrawTextRecorder texts;
+  InvalidateRect(popup, nullptr, TRUE);
+  UpdateWindow(popup);
+  ASSERT_FALSE(texts.calls.empty());
+  LOGFONTA font = {};
+  GetObjectA(texts.calls[0].font, sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, "Courier New") << "a skin key: the user's value";
+  Stop();
+  RemoveUserFiles();
+  RemoveDirectoryW(appData.c_str());
+}
+
+// "Open the settings file" makes the per-user file when it is not there, never again after,
+// and hands it to the shell to open.
+TEST_F(Dialog, OpenTheSettingsFileMakesItOnceAndHandsItToTheShell) {
+  Start(kShipped);
+  hostdouble::ImportPatch shell;
+  ASSERT_TRUE(shell.Install(host.Module(), "shell32.dll", "ShellExecuteW",
+                            reinterpret_cast<const void*>(&RecordShellExecute)));
+  shellCalls.clear();
+  std::string madeFirst;
+  int32_t status = Configure({WithDialog([&](HWND dialog) { Click(dialog, kIdOpenFile); }),
+                              [&] {
+                                if (shellCalls.empty()) return false;
+                                madeFirst = hostdouble::Utf8(std::wstring(UserFile()));
+                                WritePrivateProfileStringW(L"General", L"AlphaBlendValue",
+                                                           L"77", UserFile().c_str());
+                                WritePrivateProfileStringW(nullptr, nullptr, nullptr,
+                                                           UserFile().c_str());
+                                Click(SettingsDialog(), kIdOpenFile);
+                                return true;
+                              },
+                              [&] {
+                                if (shellCalls.size() < 2) return false;
+                                Click(SettingsDialog(), IDCANCEL);
+                                return true;
+                              }});
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(shellCalls.size(), 2u);
+  for (const ShellCall& call : shellCalls) {
+    EXPECT_EQ(call.verb, L"open");
+    EXPECT_EQ(call.file, UserFile());
+  }
+  std::map<std::wstring, std::wstring> expected = {{L"AlphaBlendValue", L"77"}};
+  EXPECT_EQ(UserGeneral(), expected) << "the second press left the file as it was";
+  EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196) << "Cancel reads nothing";
+}
+
+// The dialog as a user sees it, kept as a PNG beside the staged program for the guide.
+TEST_F(Dialog, APictureOfTheDialog) {
+  Start(kShipped);
+  hostdouble::PixelImage picture;
+  int waited = 0;
+  int32_t status = Configure({[&] {
+    HWND dialog = SettingsDialog();
+    if (!dialog || ++waited < 10) return false;  // half a second to be drawn
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The client area: without a window manager on the test's display nobody draws a caption.
+    RECT rect;
+    GetClientRect(dialog, &rect);
+    const int width = rect.right, height = rect.bottom;
+    HDC window = GetDC(dialog);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    picture = hostdouble::PixelImage(width, height, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.Set(x, y, GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(dialog, window);
+    Click(dialog, IDCANCEL);
+    return true;
+  }});
+  EXPECT_EQ(status, 0);
+  ASSERT_GT(picture.width, 300);
+  ASSERT_GT(picture.height, 300);
+  // A drawn dialog: mostly the face colour of dialogs, with dark text on it.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  size_t faces = 0, dark = 0;
+  for (COLORREF c : picture.pixels) {
+    faces += c == face;
+    dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150;
+  }
+  EXPECT_GT(faces, picture.pixels.size() / 2);
+  EXPECT_GT(dark, size_t(500));
+  std::vector<uint8_t> rgba;
+  for (COLORREF c : picture.pixels)
+    rgba.insert(rgba.end(), {GetRValue(c), GetGValue(c), GetBValue(c), 255});
+  EXPECT_TRUE(pngfile::WritePng(hostdouble::StageFolder() + "settings-dialog.png", picture.width,
+                                picture.height, rgba.data(), false));
+}
+
+}  // namespace
