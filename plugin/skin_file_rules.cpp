@@ -8,6 +8,8 @@ constexpr uint64_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;
+constexpr uint32_t kRunLength8 = 1;
+constexpr uint32_t kRunLength4 = 2;
 constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kMaxTableEntries = 256;  // loaders read no more, whatever the count says
 
@@ -23,13 +25,22 @@ bool KnownInfoHeader(uint32_t size) {
          size == 108 || size == 124;
 }
 
+bool IsRunLength(const SkinBitmapCheck& c) {
+  return c.infoHeaderSize != kCoreHeaderSize &&
+         (c.compression == kRunLength8 || c.compression == kRunLength4);
+}
+
 bool SupportedLayout(const SkinBitmapCheck& c) {
   uint32_t bits = c.bitsPerPixel;
   bool paletted = bits == 1 || bits == 4 || bits == 8;
   if (c.infoHeaderSize == kCoreHeaderSize) return paletted || bits == 24;
   if (c.compression == kUncompressed) return paletted || bits == 16 || bits == 24 || bits == 32;
   if (c.compression == kBitFields) return bits == 16 || bits == 32;
-  return false;  // run-length, JPEG and PNG data have no size the header can vouch for
+  // Run-length pixels are as long as the header's image size says; without that size, or
+  // with rows top-down (which no run-length bitmap may have), the loader has nothing to go by.
+  if (IsRunLength(c))
+    return bits == (c.compression == kRunLength8 ? 8u : 4u) && c.pixelBytes > 0 && c.height >= 0;
+  return false;  // JPEG and PNG data have no size the header can vouch for
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ SkinBitmapCheck CheckSkinBitmap(const uint8_t* head, size_t headLength, uint64_t
     c.bitsPerPixel = Read16(head + 28);
     c.compression = Read32(head + 30);
     colorsUsed = Read32(head + 46);
+    if (IsRunLength(c)) c.pixelBytes = Read32(head + 34);
   }
   if (!SupportedLayout(c)) return judged(kSkinUnsupportedFormat);
   const uint64_t rows = uint64_t(c.height < 0 ? -c.height : c.height);
@@ -82,8 +94,7 @@ SkinBitmapCheck CheckSkinBitmap(const uint8_t* head, size_t headLength, uint64_t
   if (bitsOffset != 0 && bitsOffset < kFileHeaderSize + c.infoHeaderSize)
     return judged(kSkinNotABitmap);
   c.pixelStart = bitsOffset != 0 ? bitsOffset : c.headerBytes;
-  const uint64_t rowBytes = (uint64_t(c.width) * c.bitsPerPixel + 31) / 32 * 4;
-  c.pixelBytes = rowBytes * rows;
+  if (!IsRunLength(c)) c.pixelBytes = (uint64_t(c.width) * c.bitsPerPixel + 31) / 32 * 4 * rows;
   if (c.pixelStart + c.pixelBytes > fileSize) return judged(kSkinPixelsCutOff);
   return judged(kSkinBitmapOk);
 }

@@ -31,13 +31,14 @@ struct SkinBitmapCheck {
   uint32_t compression = 0;
   uint64_t headerBytes = 0;      // file header, info header, masks and colour table
   uint64_t pixelStart = 0;       // where the pixels begin in the file
-  uint64_t pixelBytes = 0;       // what the header promises
+  uint64_t pixelBytes = 0;       // what the header promises (run-length: its image size)
   uint64_t fileSize = 0;
   uint64_t PixelBytesHeld() const { return fileSize > pixelStart ? fileSize - pixelStart : 0; }
 };
 
 // `head` holds the first `headLength` bytes (at most kSkinBitmapHeadSize are looked at) of a
 // file of `fileSize` bytes. Accepted: the 12-byte core header (1, 4, 8 or 24 bits a pixel)
-// and the 40, 52, 56, 108 and 124-byte info headers, uncompressed (1, 4, 8, 16, 24 or 32 bits)
-// or with bit-field masks (16 or 32 bits).
+// and the 40, 52, 56, 108 and 124-byte info headers, uncompressed (1, 4, 8, 16, 24 or 32 bits),
+// with bit-field masks (16 or 32 bits) or run-length compressed (8 bits RLE8, 4 bits RLE4,
+// bottom-up, with an image size that the file holds).
 SkinBitmapCheck CheckSkinBitmap(const uint8_t* head, size_t headLength, uint64_t fileSize);

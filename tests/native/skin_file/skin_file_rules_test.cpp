@@ -41,6 +41,30 @@ BmpLayout Complete(int32_t width, int32_t height, uint16_t bits, uint32_t header
   return s;
 }
 
+// A run-length bitmap (RLE8 with 8 bits, RLE4 with 4) as paint programs write one: each row
+// one run of its own colour, an end-of-line code after it and an end-of-bitmap code at the
+// end; the header's image size is the length of that data.
+BmpLayout RunLength(int32_t width, int32_t height, uint16_t bits) {
+  BmpLayout s;
+  s.width = width;
+  s.height = height;
+  s.bitsPerPixel = bits;
+  s.compression = bits == 8 ? 1 : 2;
+  s.table = DistinctTable(1 << bits);
+  const int32_t rows = height < 0 ? -height : height;
+  for (int32_t y = 0; y < rows; ++y) {
+    for (int32_t x = 0; x < width; x += 255) {
+      int32_t run = width - x < 255 ? width - x : 255;
+      uint8_t index = uint8_t(y % (1 << bits));
+      s.pixels.push_back(uint8_t(run));
+      s.pixels.push_back(bits == 8 ? index : uint8_t(index << 4 | index));
+    }
+    s.pixels.insert(s.pixels.end(), {0, 0});
+  }
+  s.pixels.insert(s.pixels.end(), {0, 1});
+  return s;
+}
+
 // A colour table of `used` entries, which the header counts.
 BmpLayout WithTable(BmpLayout s, uint32_t used, int entries) {
   s.colorsUsed = used;
@@ -119,12 +143,29 @@ TEST(CheckSkinBitmap, WhatTheLoaderReadsSafely) {
        kSkinBitmapOk},
       {"pixel offset 0: right after the table", Patched(BuildBmp(Complete(7, 3, 8)), 10, 0, 4),
        kSkinBitmapOk},
+      // Run-length bitmaps are read by the loader as well; their pixels are as long as the
+      // header's image size, however large the picture.
+      {"run-length 8 bits", BuildBmp(RunLength(13, 3, 8)), kSkinBitmapOk},
+      {"run-length 4 bits", BuildBmp(RunLength(13, 3, 4)), kSkinBitmapOk},
+      {"run-length, the default skin's size", BuildBmp(RunLength(225, 85, 8)), kSkinBitmapOk},
+      {"run-length of rows longer than one run", BuildBmp(RunLength(600, 2, 4)), kSkinBitmapOk},
+      {"run-length with a table of the 2 colours used",
+       BuildBmp(WithTable(RunLength(13, 3, 8), 2, 2)), kSkinBitmapOk},
+      {"run-length, more bytes than its image size",
+       Padded(BuildBmp(RunLength(13, 3, 8)), 100), kSkinBitmapOk},
+      {"run-length in a version 5 header", BuildBmp([] {
+         BmpLayout s = RunLength(13, 3, 8);
+         s.headerSize = 124;
+         return s;
+       }()),
+       kSkinBitmapOk},
   });
 }
 
 TEST(CheckSkinBitmap, ADamagedFileIsRefusedForWhatIsWrong) {
   const std::vector<uint8_t> skin = BuildBmp(Complete(225, 85, 24));  // 54 + 57460 bytes
   const std::vector<uint8_t> paletted = BuildBmp(Complete(13, 3, 8));  // table 54 .. 1078
+  const std::vector<uint8_t> runLength = BuildBmp(RunLength(13, 3, 8));
   ExpectVerdicts({
       {"an empty file", {}, kSkinNotABitmap},
       {"one byte", {'B'}, kSkinNotABitmap},
@@ -170,9 +211,20 @@ TEST(CheckSkinBitmap, ADamagedFileIsRefusedForWhatIsWrong) {
       {"64 bits a pixel", Patched(skin, 28, 64, 2), kSkinUnsupportedFormat},
       {"a core header of 32 bits", Patched(BuildBmp(Complete(7, 3, 24, 12)), 24, 32, 2),
        kSkinUnsupportedFormat},
-      {"run-length 8 bits", Patched(paletted, 30, 1, 4), kSkinUnsupportedFormat},
-      {"run-length 4 bits", Patched(BuildBmp(Complete(13, 3, 4)), 30, 2, 4),
+      {"run-length 8 bits cut", Cut(runLength, runLength.size() - 1), kSkinPixelsCutOff},
+      {"run-length 4 bits cut", Cut(BuildBmp(RunLength(13, 3, 4)), 54 + 64 + 10),
+       kSkinPixelsCutOff},
+      {"a run-length image size past the end of the file",
+       Patched(runLength, 34, uint32_t(runLength.size()), 4), kSkinPixelsCutOff},
+      {"a run-length image size of 0", Patched(runLength, 34, 0, 4), kSkinUnsupportedFormat},
+      {"run-length rows top-down", BuildBmp(RunLength(13, -3, 8)), kSkinUnsupportedFormat},
+      {"run-length 8 on 4 bits", Patched(BuildBmp(RunLength(13, 3, 4)), 30, 1, 4),
        kSkinUnsupportedFormat},
+      {"run-length 4 on 8 bits", Patched(runLength, 30, 2, 4), kSkinUnsupportedFormat},
+      {"run-length 8 on 24 bits", Patched(skin, 30, 1, 4), kSkinUnsupportedFormat},
+      {"run-length of no height", Patched(runLength, 22, 0, 4), kSkinSizeOutOfRange},
+      {"a few bytes of run-length saying 100000 x 100000",
+       Patched(Patched(runLength, 18, 100000, 4), 22, 100000, 4), kSkinSizeOutOfRange},
       {"JPEG data", Patched(skin, 30, 4, 4), kSkinUnsupportedFormat},
       {"PNG data", Patched(skin, 30, 5, 4), kSkinUnsupportedFormat},
       {"masks with alpha", Patched(BuildBmp(Complete(5, 2, 32)), 30, 6, 4),
@@ -198,6 +250,14 @@ TEST(CheckSkinBitmap, ACutFileTellsWhatItPromisesAndHolds) {
   EXPECT_EQ(c.verdict, kSkinHeaderCutOff);
   EXPECT_EQ(c.headerBytes, 54u + 256 * 4);
   EXPECT_EQ(c.fileSize, 300u);
+
+  // Run-length pixels promise the header's image size, not rows of the picture's width.
+  file = Cut(BuildBmp(RunLength(13, 3, 8)), 1078 + 5);
+  c = CheckSkinBitmap(file.data(), kSkinBitmapHeadSize, file.size());
+  EXPECT_EQ(c.verdict, kSkinPixelsCutOff);
+  EXPECT_EQ(c.compression, 1u);
+  EXPECT_EQ(c.pixelBytes, 3u * (2 + 2) + 2);
+  EXPECT_EQ(c.PixelBytesHeld(), 5u);
 
   file = Patched(BuildBmp(Complete(7, 3, 24)), 10, 5000, 4);
   c = CheckSkinBitmap(file.data(), file.size(), file.size());
@@ -237,6 +297,13 @@ TEST(CheckSkinBitmap, ThePixelLimitOfTheCoverDecoders) {
       EXPECT_EQ(CheckSkinBitmap(head.data(), kSkinBitmapHeadSize, fileSize - 1).verdict,
                 kSkinPixelsCutOff)
           << "one byte less";
+  }
+  // A run-length file is small whatever the size it declares: only that size decides.
+  for (int32_t height : {4096, 4097}) {
+    SCOPED_TRACE(testing::Message() << "run-length 8192 x " << height);
+    std::vector<uint8_t> file = BuildBmp(RunLength(8192, height, 8));
+    EXPECT_EQ(CheckSkinBitmap(file.data(), kSkinBitmapHeadSize, file.size()).verdict,
+              height == 4096 ? kSkinBitmapOk : kSkinSizeOutOfRange);
   }
 }
 
