@@ -5,14 +5,15 @@
 // pictures, plus one contact sheet of them all.
 //
 //   lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] <scenario>
+//   lyrafen_preview --help
 //
 // The 32-bit preview host (build/win32) plays to the 32-bit plug-in as a classic host would,
 // the 64-bit one (build/win64) to the 64-bit plug-in in the current protocol; both send the
 // titles as UTF-16, so the scenario file (UTF-8) may hold any script.
 //
-// Exit codes: 0 all pictures written; 1 written, but the skin has problems (printed);
-// 2 bad arguments, scenario file or cover file; 3 no plug-in, the other build's plug-in, or
-// it would not start; 4 a picture could not be taken or written.
+// Exit codes: 0 all pictures written (or --help); 1 written, but the skin has problems
+// (printed); 2 bad arguments, scenario file or cover file; 3 no plug-in, the other build's
+// plug-in, or it would not start; 4 a picture could not be taken or written.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "host_double.h"
 #include "scenario_rules.h"
 #include "scenario_run.h"
+#include "settings_checks.h"
 #include "skin_reading.h"
 #include "skin_rules.h"
 
@@ -33,13 +35,27 @@ namespace {
 const char kUsage[] =
     "usage: lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] "
     "<scenario file>\n"
+    "       lyrafen_preview --help\n"
     "  --plugins  the folder with Lyrafen.dll, Pictavo.dll, Lyrafen.ini and the skin bitmap\n"
     "             (default: the Plug-ins folder beside this program)\n"
     "  --out      where the pictures go (default: the current folder)\n"
-    "  --sheet    also write one picture of them all\n";
+    "  --sheet    also write one picture of them all\n"
+    "  --help     print this and stop\n";
+
+// What --help adds to the usage.
+const char kHelp[] =
+    "\n"
+    "Checks the skin first (Lyrafen.ini and the skin bitmap) and says what is wrong, then plays\n"
+    "the scenario file to Lyrafen.dll and saves what the popup shows as PNG pictures. The user\n"
+    "guide describes the scenario file.\n"
+    "\n"
+    "exit codes: 0 all pictures written; 1 written, but the skin has problems; 2 a mistake in\n"
+    "the command line or the scenario file, or a cover file missing; 3 no Lyrafen.dll, the\n"
+    "other build's, or it would not start; 4 a picture could not be taken or written\n";
 
 struct Arguments {
   std::string plugins, out, sheet, scenario;
+  bool help = false;
 };
 
 // The profile functions look for a file named without a full path in the Windows folder, so
@@ -86,6 +102,10 @@ void MakeFolders(const std::string& folder) {
 bool ParseArguments(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help") {
+      a.help = true;
+      return true;
+    }
     std::string* option = arg == "--plugins" ? &a.plugins
                           : arg == "--out"   ? &a.out
                           : arg == "--sheet" ? &a.sheet
@@ -149,13 +169,15 @@ int LoadScenario(const std::string& path, scenario::Scenario& s,
     fprintf(stderr, "lyrafen_preview: the scenario file \"%s\" could not be read\n", path.c_str());
     return 2;
   }
-  std::string error;
-  if (!scenario::ParseScenario(std::string(bytes.begin(), bytes.end()), s, error)) {
-    fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  std::vector<std::string> errors;
+  if (!scenario::ParseScenario(std::string(bytes.begin(), bytes.end()), s, errors)) {
+    for (const std::string& error : errors)
+      fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return 2;
   }
   const std::string folder = hostdouble::FolderOf(path);
   covers.assign(s.tracks.size(), {});
+  bool allFound = true;
   for (size_t i = 0; i < s.tracks.size(); ++i) {
     const scenario::Track& t = s.tracks[i];
     if (t.cover.empty()) continue;
@@ -165,19 +187,26 @@ int LoadScenario(const std::string& path, scenario::Scenario& s,
       fprintf(stderr, "%s: line %d: the cover file \"%s\" of track %s was not found (looked for "
                       "%s)\n",
               path.c_str(), t.line, t.cover.c_str(), t.id.c_str(), file.c_str());
-      return 2;
+      allFound = false;
     }
   }
-  return 0;
+  return allFound ? 0 : 2;
 }
 
-// Prints what the skin checks find; true when one of them is a problem.
+// Prints what the skin checks find, problems first; true when one of them is a problem.
 bool ReportSkin(const preview::SkinSettings& s, const std::string& plugins) {
-  if (!s.settingsFound)
-    printf("skin: note: there is no Lyrafen.ini in %s; the plug-in then uses its defaults, in "
-           "which every rectangle is empty\n", plugins.c_str());
+  std::vector<skin::Finding> all;
+  auto add = [&all](const std::vector<skin::Finding>& findings) {
+    all.insert(all.end(), findings.begin(), findings.end());
+  };
+  if (s.settingsFound)
+    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName));
+  else
+    all.push_back(settingscheck::MissingSettingsFile(plugins, s.textFileBeside));
+  add(settingscheck::CheckFont(s.font, s.sectionName));
+  add(skin::CheckSkin(s.skin));
   bool problems = false;
-  for (const skin::Finding& f : skin::CheckSkin(s.skin)) {
+  for (const skin::Finding& f : skin::ProblemsFirst(all)) {
     printf("skin: %s: %s\n", f.problem ? "problem" : "note", f.text.c_str());
     problems |= f.problem;
   }
@@ -253,6 +282,10 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   Arguments a;
   if (!ParseArguments(argc, argv, a)) return 2;
+  if (a.help) {
+    printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   scenario::Scenario s;
   std::vector<std::vector<uint8_t>> covers;
   if (int result = LoadScenario(a.scenario, s, covers)) return result;

@@ -73,8 +73,11 @@ bool ValidPictureName(const std::string& name) {
 
 class LineParser {
  public:
-  LineParser(Scenario& scenario, int line, std::vector<Word> words)
-      : scenario_(scenario), line_(line), words_(std::move(words)) {}
+  // `brokenTracks`: the short names of track lines that had a mistake, so that the lines
+  // using them are not reported as well.
+  LineParser(Scenario& scenario, const std::set<std::string>& brokenTracks, int line,
+             std::vector<Word> words)
+      : scenario_(scenario), brokenTracks_(brokenTracks), line_(line), words_(std::move(words)) {}
 
   // Empty when the line is good, otherwise what was expected.
   std::string Parse() {
@@ -158,6 +161,7 @@ class LineParser {
         scenario_.steps.push_back(step);
         return "";
       }
+    if (brokenTracks_.count(words_[1].text)) return "";  // its own line is reported
     return "a track defined on an earlier track line; there is no track \"" + words_[1].text +
            "\"";
   }
@@ -258,6 +262,7 @@ class LineParser {
   }
 
   Scenario& scenario_;
+  const std::set<std::string>& brokenTracks_;
   int line_;
   std::vector<Word> words_;
 };
@@ -277,14 +282,17 @@ std::string CheckUtf8(const std::string& line) {
 
 const char* ButtonName(Button button) { return kButtonNames[button]; }
 
-bool ParseScenario(const std::string& file, Scenario& out, std::string& error) {
+bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::string>& errors) {
+  errors.clear();
   if (utf8::LooksLikeUtf16(file)) {
-    error = "line 1: expected UTF-8 text, not UTF-16 (save the scenario file as UTF-8)";
+    errors.push_back("line 1: expected UTF-8 text, not UTF-16 (save the scenario file as UTF-8)");
     return false;
   }
   std::string text = file;
   utf8::StripByteOrderMark(text);  // editors on Windows write one
   Scenario scenario;
+  std::set<std::string> brokenTracks;
+  bool pictureLine = false;  // a screenshot or visualizer line, even a wrong one
   int number = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -296,24 +304,24 @@ bool ParseScenario(const std::string& file, Scenario& out, std::string& error) {
     std::vector<Word> words;
     std::string expected = CheckUtf8(line);
     if (!expected.empty() || !SplitWords(line, words, expected)) {
-      error = "line " + std::to_string(number) + ": expected " + expected;
-      return false;
+      errors.push_back("line " + std::to_string(number) + ": expected " + expected);
+      continue;
     }
     if (words.empty() || (!words[0].quoted && words[0].text.compare(0, 1, "#") == 0)) continue;
-    expected = LineParser(scenario, number, words).Parse();
-    if (!expected.empty()) {
-      error = "line " + std::to_string(number) + ": expected " + expected;
-      return false;
-    }
+    const std::string& command = words[0].text;
+    pictureLine |= SameWord(command, "screenshot") || SameWord(command, "visualizer");
+    expected = LineParser(scenario, brokenTracks, number, words).Parse();
+    if (expected.empty()) continue;
+    errors.push_back("line " + std::to_string(number) + ": expected " + expected);
+    if (SameWord(command, "track") && words.size() >= 2 &&
+        words[1].text.find('=') == std::string::npos)
+      brokenTracks.insert(words[1].text);
   }
-  bool anything = false;
-  for (const Step& step : scenario.steps)
-    anything |= step.op == kScreenshot || step.op == kVisualizer;
-  if (!anything) {
-    error = "line " + std::to_string(number) +
-            ": expected at least one screenshot or visualizer line before the end of the file";
-    return false;
-  }
+  if (!pictureLine)
+    errors.push_back("line " + std::to_string(number) +
+                     ": expected at least one screenshot or visualizer line before the end of "
+                     "the file");
+  if (!errors.empty()) return false;
   out = scenario;
   return true;
 }

@@ -56,9 +56,10 @@ struct Scenario {
 
 const char* ButtonName(Button button);  // "PrevBtn" ...
 
-// Reads a whole scenario file, its bytes as they are. On the first mistake (a line that is
-// not UTF-8 is one): false, and `error` says on which line and what was expected there
-// ("line 4: ..."). The texts kept are UTF-8.
-bool ParseScenario(const std::string& file, Scenario& out, std::string& error);
+// Reads a whole scenario file, its bytes as they are. With mistakes (a line that is not
+// UTF-8 is one): false, `out` as it was, and `errors` says for each wrong line, in file
+// order, on which line and what was expected there ("line 4: ..."); a line that only uses a
+// track whose own line is wrong is not one of them. The texts kept are UTF-8.
+bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::string>& errors);
 
 }  // namespace scenario

@@ -191,7 +191,7 @@ class Player {
       if (step.op == scenario::kScreenshot && step.midFade) {
         if (armed) return NoFade(*armed);
         catch_.reset();
-        catch_.reset(new FadeCatch(popup_, run_.settings.transparentColor,
+        catch_.reset(new FadeCatch(popup_, run_.settings.skin.transparentColor,
                                    run_.settings.alphaBlendValue));
         if (!catch_->Installed()) {
           fprintf(stderr, "lyrafen_preview: line %d: cannot watch the fades on this system\n",
@@ -291,7 +291,7 @@ class Player {
         return 0;
       case scenario::kWait: hostdouble::Pump(DWORD(step.value)); return 0;
       case scenario::kScreenshot:
-        return Save(step, Compose(TakeMoment(popup_, run_.settings.transparentColor)));
+        return Save(step, Compose(TakeMoment(popup_, run_.settings.skin.transparentColor)));
       case scenario::kVisualizer: return Visualize(step);
     }
     return 0;

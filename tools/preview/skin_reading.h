@@ -1,10 +1,12 @@
 // Reads a plug-ins folder's "Lyrafen.ini" and skin bitmap the way the plug-in reads them
-// (Win32 profile functions, LoadImageA), for the skin checks and the screenshots.
+// (Win32 profile functions, LoadImageA), for the skin checks and the screenshots; and what
+// the checks need to know of this system: its fonts and its window colour.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+#include "settings_checks.h"
 #include "skin_rules.h"
 
 namespace preview {
@@ -12,9 +14,11 @@ namespace preview {
 struct SkinSettings {
   skin::Description skin;
   bool settingsFound = false;
+  bool textFileBeside = false;  // no Lyrafen.ini, but a Lyrafen.ini.txt
+  std::string settingsText;     // the file's bytes
   std::string sectionName;
+  settingscheck::FontFacts font;
   int alphaBlendValue = 196;
-  COLORREF transparentColor = RGB(255, 0, 255);
   bool stayVisible = true;
   int popupDuration = 3000;
 };

@@ -105,6 +105,11 @@ void CheckSprite(const Description& skin, Member sprite, std::vector<Finding>& o
                               skin.bitmapWidth, skin.bitmapHeight)});
 }
 
+// RLE8 on 8 bits or RLE4 on 4: a run-length bitmap refused for its size or direction.
+bool IsRunLength(const SkinBitmapCheck& c) {
+  return (c.compression == 1 && c.bitsPerPixel == 8) || (c.compression == 2 && c.bitsPerPixel == 4);
+}
+
 // Why the bitmap is not there for the popup: the plug-in's own reason when it refused the
 // file, else that it was not found or could not be loaded.
 std::string BitmapMissing(const Description& skin) {
@@ -131,6 +136,17 @@ std::string BitmapMissing(const Description& skin) {
                     "at least 1 x 1 and at most %llu pixels in all, so %s.",
                     name, c.width, rows, (unsigned long long)kMaxPicturePixels, plain);
     case kSkinUnsupportedFormat:
+      if (IsRunLength(c) && c.height < 0)
+        return Format("The skin bitmap \"%s\" is run-length compressed with its rows from the "
+                      "top down, which Windows does not read: save it again, or as an "
+                      "uncompressed Windows bitmap of 24 bits a pixel. Until then %s.",
+                      name, plain);
+      if (IsRunLength(c) && c.pixelBytes == 0)
+        return Format("The skin bitmap \"%s\" is run-length compressed, but its header does "
+                      "not say how many bytes the compressed pixels take (its image size is "
+                      "0): save it again, or as an uncompressed Windows bitmap of 24 bits a "
+                      "pixel. Until then %s.",
+                      name, plain);
       return Format("The skin bitmap \"%s\" is stored in a way the popup does not read (a "
                     "%u-byte header, %u bits a pixel, compression type %u): save it as an "
                     "uncompressed Windows bitmap of 24 bits a pixel. Until then %s.",
@@ -140,6 +156,39 @@ std::string BitmapMissing(const Description& skin) {
                     "bitmap: the popup will have no background.",
                     name);
   }
+}
+
+std::string ColourWords(uint32_t colour) {
+  std::string words = Format("red %u, green %u, blue %u", colour & 0xFF, colour >> 8 & 0xFF,
+                             colour >> 16 & 0xFF);
+  if (colour == 0xFFFFFF) return "white (" + words + ")";
+  if (colour == 0) return "black (" + words + ")";
+  return words;
+}
+
+// What the popup shows where the bitmap does not reach: the class's background, Windows'
+// window colour, unless that colour is the key.
+std::string PictureTooSmall(const Description& skin) {
+  std::string shown =
+      skin.windowColor == skin.transparentColor
+          ? "the rest of the popup has Windows' window colour, " + ColourWords(skin.windowColor) +
+                " here, which is the colour key, so it is see-through"
+          : "the rest of the popup shows Windows' window colour instead, " +
+                ColourWords(skin.windowColor) + " here (it follows the colour scheme)";
+  return Format("The skin bitmap \"%s\" is %d x %d pixels, smaller than the %d x %d popup, "
+                "whose background is copied from its top-left corner: %s. Make the bitmap at "
+                "least %d x %d.",
+                skin.bgImage.c_str(), skin.bitmapWidth, skin.bitmapHeight, skin.popupWidth,
+                skin.popupHeight, shown.c_str(), skin.popupWidth, skin.popupHeight);
+}
+
+std::string AlphaIgnored(const Description& skin) {
+  return Format("The skin bitmap \"%s\" has an alpha channel that makes %llu of its pixels "
+                "partly or wholly see-through, but the popup ignores alpha and shows them "
+                "solid. Only pixels of exactly the colour key (TransparentColor, %s) are "
+                "see-through: paint what should not show in that colour.",
+                skin.bgImage.c_str(), (unsigned long long)skin.seeThroughAlphaPixels,
+                ColourWords(skin.transparentColor).c_str());
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -172,11 +221,9 @@ std::vector<Finding> CheckSkin(const Description& skin) {
   if (!skin.bitmapFound)
     all.push_back({true, BitmapMissing(skin)});
   else if (skin.bitmapWidth < skin.popupWidth || skin.bitmapHeight < skin.popupHeight)
-    all.push_back({true, Format("The skin bitmap \"%s\" is %d x %d pixels, smaller than the "
-                                "%d x %d popup, whose background is copied from its top-left "
-                                "corner: the rest of the popup stays black.",
-                                skin.bgImage.c_str(), skin.bitmapWidth, skin.bitmapHeight,
-                                skin.popupWidth, skin.popupHeight)});
+    all.push_back({true, PictureTooSmall(skin)});
+  if (skin.bitmapFound && skin.seeThroughAlphaPixels > 0)
+    all.push_back({true, AlphaIgnored(skin)});
   for (int m = 0; m < kMemberCount; ++m)
     if (!IsSpriteOrigin(Member(m))) CheckBox(skin, Member(m), all);
   if (skin.bitmapFound)
@@ -191,9 +238,27 @@ std::vector<Finding> CheckSkin(const Description& skin) {
                                     Describe(kButtons[i], a).c_str(),
                                     Describe(kButtons[j], b).c_str(), MemberName(kButtons[i]))});
     }
+  // The lines are drawn last, over the cover and the buttons' looks.
+  for (Member text : {kTitle, kArtist, kAlbum}) {
+    const Box& t = skin.boxes[text];
+    if (t.Width() <= 0 || t.Height() <= 0) continue;
+    for (Member under : {kArtwork, kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn}) {
+      const Box& u = skin.boxes[under];
+      if (u.Width() <= 0 || u.Height() <= 0 || !Overlap(t, u)) continue;
+      all.push_back({true, Format("%s overlaps %s: %s is drawn over %s there. Move the boxes "
+                                  "apart.",
+                                  Describe(text, t).c_str(), Describe(under, u).c_str(),
+                                  WhatItHolds(text),
+                                  under == kArtwork ? "the cover" : "the button")});
+    }
+  }
+  return ProblemsFirst(all);
+}
+
+std::vector<Finding> ProblemsFirst(const std::vector<Finding>& findings) {
   std::vector<Finding> sorted;
   for (bool problem : {true, false})
-    for (const Finding& f : all)
+    for (const Finding& f : findings)
       if (f.problem == problem) sorted.push_back(f);
   return sorted;
 }

@@ -42,6 +42,13 @@ struct Description {
   // The plug-in's check of the bitmap file's header: a file it refuses is not loaded at all
   // and the popup shows its plain background.
   SkinBitmapCheck bitmapCheck;
+  // Of a 32-bit bitmap: the pixels its alpha channel makes partly or wholly see-through,
+  // which the popup shows solid all the same (0 without such a channel).
+  uint64_t seeThroughAlphaPixels = 0;
+  uint32_t transparentColor = 0xFF00FF;  // the colour key, packed as a COLORREF
+  // Windows' window colour (COLOR_WINDOW), the popup class's background: what shows where
+  // the skin bitmap does not reach.
+  uint32_t windowColor = 0xFFFFFF;
 };
 
 struct Finding {
@@ -50,7 +57,11 @@ struct Finding {
 };
 
 // Every mistake found, problems first in the order the checks run: the bitmap, then each
-// rectangle, then the sprites, then the buttons that overlap.
+// rectangle, then the sprites, then the buttons that overlap, then the text boxes that lie
+// over the cover or a button.
 std::vector<Finding> CheckSkin(const Description& skin);
+
+// The problems, then the notes, each in the order given.
+std::vector<Finding> ProblemsFirst(const std::vector<Finding>& findings);
 
 }  // namespace skin

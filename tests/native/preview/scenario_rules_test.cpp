@@ -8,14 +8,21 @@ using scenario::ParseScenario;
 using scenario::Scenario;
 using scenario::Step;
 
+// A file's errors, one a line, for the failure messages.
+std::string Joined(const std::vector<std::string>& errors) {
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  return all;
+}
+
 const char kTracks[] =
     "track t1 name=\"Blue Hour\" artist=\"Mira Vale\" album=\"Night Lines\" cover=covers/a.jpg\n"
     "track t2 name=Plain\n";
 
 TEST(ScenarioTracks, KeepTheirTextsAndCover) {
   Scenario s;
-  std::string error;
-  ASSERT_TRUE(ParseScenario(std::string(kTracks) + "screenshot x\n", s, error)) << error;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseScenario(std::string(kTracks) + "screenshot x\n", s, errors)) << Joined(errors);
   ASSERT_EQ(s.tracks.size(), 2u);
   EXPECT_EQ(s.tracks[0].id, "t1");
   EXPECT_EQ(s.tracks[0].name, "Blue Hour");
@@ -30,13 +37,13 @@ TEST(ScenarioTracks, KeepTheirTextsAndCover) {
 
 TEST(ScenarioTracks, QuotesEscapesAndComments) {
   Scenario s;
-  std::string error;
+  std::vector<std::string> errors;
   ASSERT_TRUE(ParseScenario("# a comment\n\n   \r\n"
                             "track q name=\"Say \\\"Hi\\\" \\\\ & more\" album=\"\"\r\n"
                             "  # indented comment\n"
                             "screenshot x\n",
-                            s, error))
-      << error;
+                            s, errors))
+      << Joined(errors);
   ASSERT_EQ(s.tracks.size(), 1u);
   EXPECT_EQ(s.tracks[0].name, "Say \"Hi\" \\ & more");
   EXPECT_EQ(s.tracks[0].album, "");
@@ -72,8 +79,8 @@ TEST(ScenarioTracks, TextsInAnyScriptWithOrWithoutAByteOrderMark) {
                          t.artist + "\" album=" + t.album +
                          "\nscreenshot x caption=\"" + t.title + "\"\n";
       Scenario s;
-      std::string error;
-      ASSERT_TRUE(ParseScenario(file, s, error)) << error;
+      std::vector<std::string> errors;
+      ASSERT_TRUE(ParseScenario(file, s, errors)) << Joined(errors);
       ASSERT_EQ(s.tracks.size(), 1u);
       EXPECT_EQ(s.tracks[0].id, "t1");
       EXPECT_EQ(s.tracks[0].name, t.title);
@@ -88,15 +95,18 @@ TEST(ScenarioTracks, TextsInAnyScriptWithOrWithoutAByteOrderMark) {
 
 TEST(ScenarioTracks, AByteOrderMarkBeforeACommentOrAlone) {
   Scenario s;
-  std::string error;
-  ASSERT_TRUE(ParseScenario("\xEF\xBB\xBF# first line\r\nscreenshot x\r\n", s, error)) << error;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseScenario("\xEF\xBB\xBF# first line\r\nscreenshot x\r\n", s, errors))
+      << Joined(errors);
   ASSERT_EQ(s.steps.size(), 1u);
   EXPECT_EQ(s.steps[0].line, 2);
-  EXPECT_FALSE(ParseScenario("\xEF\xBB\xBF", s, error));
-  EXPECT_EQ(error.rfind("line 1: expected at least one screenshot", 0), 0u) << error;
+  EXPECT_FALSE(ParseScenario("\xEF\xBB\xBF", s, errors));
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind("line 1: expected at least one screenshot", 0), 0u) << errors[0];
   // Only the file's first three bytes are a mark; one later on is a character of the line.
-  EXPECT_FALSE(ParseScenario("screenshot x\n\xEF\xBB\xBFscreenshot y\n", s, error));
-  EXPECT_EQ(error.rfind("line 2: expected a command", 0), 0u) << error;
+  EXPECT_FALSE(ParseScenario("screenshot x\n\xEF\xBB\xBFscreenshot y\n", s, errors));
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].rfind("line 2: expected a command", 0), 0u) << errors[0];
 }
 
 struct GoodLine {
@@ -142,9 +152,9 @@ TEST(ScenarioSteps, EachCommandGivesItsStep) {
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.name);
     Scenario s;
-    std::string error;
-    ASSERT_TRUE(ParseScenario(std::string(kTracks) + c.line + "\nscreenshot last\n", s, error))
-        << error;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseScenario(std::string(kTracks) + c.line + "\nscreenshot last\n", s, errors))
+        << Joined(errors);
     ASSERT_EQ(s.steps.size(), 2u);
     const Step& step = s.steps[0];
     EXPECT_EQ(step.op, c.op);
@@ -209,9 +219,10 @@ TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
     SCOPED_TRACE(c.name);
     Scenario s;
     s.tracks.resize(7);
-    std::string error;
-    EXPECT_FALSE(ParseScenario(std::string(kTracks) + c.text, s, error));
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseScenario(std::string(kTracks) + c.text, s, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << "got: " << Joined(errors);
     EXPECT_EQ(s.tracks.size(), 7u) << "a failed parse leaves the scenario as it was";
   }
 }
@@ -248,19 +259,63 @@ TEST(ScenarioErrors, AFileThatIsNotUtf8NamesTheLine) {
     SCOPED_TRACE(c.name);
     Scenario s;
     s.tracks.resize(7);
-    std::string error;
-    EXPECT_FALSE(ParseScenario(c.file, s, error));
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseScenario(c.file, s, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << "got: " << Joined(errors);
     EXPECT_EQ(s.tracks.size(), 7u) << "a failed parse leaves the scenario as it was";
+  }
+}
+
+// A file with several mistakes names each wrong line once, in order, so they can all be put
+// right before the next run; a line that only uses a track whose own line is wrong is not
+// reported again, nor is a missing picture when the picture line itself is wrong.
+TEST(ScenarioErrors, EveryWrongLineIsReported) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::vector<std::string> errors;  // the start of each, in order
+  } cases[] = {
+      {"five wrong lines",
+       "track t1 name=x\n"
+       "paly t1\n"
+       "track t2 artist=y\n"
+       "play t2\n"
+       "wait soon\n"
+       "play t9\n"
+       "screenshot up later\n"
+       "screenshot ok\n",
+       {"line 2: expected a command", "line 3: expected name=", "line 5: expected a time",
+        "line 6: expected a track defined on an earlier track line; there is no track \"t9\"",
+        "line 7: expected mid-fade or caption"}},
+      {"the only picture line wrong", "track t1 name=x\nscreenshot\n",
+       {"line 2: expected a picture name"}},
+      {"a line not UTF-8 and one after it", "\xE9\nfoo\nscreenshot x\n",
+       {"line 1: expected UTF-8 text", "line 2: expected a command"}},
+      {"a second track line of a name still names the first",
+       "track t1 name=x\ntrack t1 name=y\nplay t1\nscreenshot a\n",
+       {"line 2: expected a new short name"}},
+      {"wrong lines and no picture", "paly\nstpo\n",
+       {"line 1: expected a command", "line 2: expected a command",
+        "line 3: expected at least one screenshot"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseScenario(c.file, s, errors));
+    ASSERT_EQ(errors.size(), c.errors.size()) << Joined(errors);
+    for (size_t i = 0; i < errors.size(); ++i)
+      EXPECT_EQ(errors[i].rfind(c.errors[i], 0), 0u) << "got: " << Joined(errors);
   }
 }
 
 TEST(ScenarioErrors, EmptyFileAsksForAPicture) {
   Scenario s;
-  std::string error;
-  EXPECT_FALSE(ParseScenario("", s, error));
-  EXPECT_EQ(error, "line 1: expected at least one screenshot or visualizer line before the end "
-                   "of the file");
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ParseScenario("", s, errors));
+  EXPECT_EQ(Joined(errors), "line 1: expected at least one screenshot or visualizer line before "
+                            "the end of the file\n");
 }
 
 }  // namespace

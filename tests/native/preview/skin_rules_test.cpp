@@ -10,7 +10,8 @@ using skin::Box;
 using skin::Description;
 using skin::Finding;
 
-// A small sound skin: a 100 x 40 popup, its sprites to the right of it in a 160 x 40 bitmap.
+// A small sound skin: a 100 x 40 popup, its sprites to the right of it in a 160 x 40 bitmap;
+// the title stops short of the repeat button in the top-right corner.
 Description SoundSkin() {
   Description d;
   d.popupWidth = 100;
@@ -18,7 +19,7 @@ Description SoundSkin() {
   d.bitmapFound = true;
   d.bitmapWidth = 160;
   d.bitmapHeight = 40;
-  d.boxes[skin::kTitle] = {40, 2, 98, 14};
+  d.boxes[skin::kTitle] = {40, 2, 88, 14};
   d.boxes[skin::kArtist] = {40, 14, 98, 26};
   d.boxes[skin::kAlbum] = {40, 26, 98, 38};
   d.boxes[skin::kArtwork] = {2, 2, 38, 38};
@@ -87,7 +88,11 @@ TEST(SkinCheck, EachMistakeIsToldInPlainWords) {
       {"text box left out", [](Description& d) { d.boxes[skin::kAlbum] = {}; }, false,
        "Album is left out (all four values 0): the album line will not be shown."},
       {"artwork larger than the cover",
-       [](Description& d) { d.boxes[skin::kArtwork] = {0, 0, 80, 40}; }, false,
+       [](Description& d) {
+         d.boxes[skin::kArtwork] = {0, 0, 80, 40};
+         d.boxes[skin::kTitle] = d.boxes[skin::kArtist] = d.boxes[skin::kAlbum] = {};
+       },
+       false,
        "is 80 x 40 pixels; the cover is always 75 x 75, so the skin shows beside it"},
       {"pause sprite past the right",
        [](Description& d) { d.boxes[skin::kPlayPausePause].left = 151; }, true,
@@ -106,6 +111,41 @@ TEST(SkinCheck, EachMistakeIsToldInPlainWords) {
        [](Description& d) { d.boxes[skin::kPlayPauseBtn].left = 9; }, true,
        "PrevBtn (left 0, top 30, right 10, bottom 40) and PlayPauseBtn (left 9, top 30, right "
        "20, bottom 40) overlap: a press where they meet goes to PrevBtn."},
+      {"bitmap smaller than the popup, on the usual colour scheme",
+       [](Description& d) { d.bitmapWidth = 60; }, true,
+       "The skin bitmap \"bg.bmp\" is 60 x 40 pixels, smaller than the 100 x 40 popup, whose "
+       "background is copied from its top-left corner: the rest of the popup shows Windows' "
+       "window colour instead, white (red 255, green 255, blue 255) here (it follows the colour "
+       "scheme). Make the bitmap at least 100 x 40."},
+      {"bitmap smaller than the popup, on another scheme",
+       [](Description& d) {
+         d.bitmapHeight = 20;
+         d.windowColor = 0x302010;
+       },
+       true, "shows Windows' window colour instead, red 16, green 32, blue 48 here"},
+      {"bitmap smaller than the popup, the window colour the key",
+       [](Description& d) {
+         d.bitmapHeight = 20;
+         d.transparentColor = 0xFFFFFF;
+       },
+       true, "the rest of the popup has Windows' window colour, white (red 255, green 255, blue "
+             "255) here, which is the colour key, so it is see-through."},
+      {"alpha channel",
+       [](Description& d) { d.seeThroughAlphaPixels = 1234; }, true,
+       "The skin bitmap \"bg.bmp\" has an alpha channel that makes 1234 of its pixels partly or "
+       "wholly see-through, but the popup ignores alpha and shows them solid. Only pixels of "
+       "exactly the colour key (TransparentColor, red 255, green 0, blue 255) are see-through: "
+       "paint what should not show in that colour."},
+      {"title over the cover", [](Description& d) { d.boxes[skin::kTitle].left = 37; }, true,
+       "Title (left 37, top 2, right 88, bottom 14) overlaps Artwork (left 2, top 2, right 38, "
+       "bottom 38): the title line is drawn over the cover there. Move the boxes apart."},
+      {"album over a button", [](Description& d) { d.boxes[skin::kAlbum] = {30, 26, 98, 38}; },
+       true,
+       "Album (left 30, top 26, right 98, bottom 38) overlaps RandomBtn (left 30, top 30, right "
+       "40, bottom 40): the album line is drawn over the button there."},
+      {"artist under the repeat button",
+       [](Description& d) { d.boxes[skin::kArtist] = {40, 8, 95, 20}; }, true,
+       "Artist (left 40, top 8, right 95, bottom 20) overlaps RepeatBtn"},
       {"buttons far apart in the list overlap",
        [](Description& d) { d.boxes[skin::kRepeatBtn] = {0, 30, 5, 35}; }, true,
        "PrevBtn (left 0, top 30, right 10, bottom 40) and RepeatBtn"},
@@ -176,16 +216,56 @@ TEST(SkinCheck, ADamagedBitmapIsNamedForWhatIsWrong) {
          c.height = -100000;
        },
        "says it is 100000 x 100000 pixels"},
-      {"run-length",
+      {"JPEG inside",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinUnsupportedFormat;
+         c.infoHeaderSize = 40;
+         c.bitsPerPixel = 24;
+         c.compression = 4;
+       },
+       "The skin bitmap \"bg.bmp\" is stored in a way the popup does not read (a 40-byte "
+       "header, 24 bits a pixel, compression type 4): save it as an uncompressed Windows bitmap "
+       "of 24 bits a pixel."},
+      {"run-length without its image size",
        [](SkinBitmapCheck& c) {
          c.verdict = kSkinUnsupportedFormat;
          c.infoHeaderSize = 40;
          c.bitsPerPixel = 8;
          c.compression = 1;
+         c.height = 85;
        },
-       "The skin bitmap \"bg.bmp\" is stored in a way the popup does not read (a 40-byte "
-       "header, 8 bits a pixel, compression type 1): save it as an uncompressed Windows bitmap "
-       "of 24 bits a pixel."},
+       "The skin bitmap \"bg.bmp\" is run-length compressed, but its header does not say how "
+       "many bytes the compressed pixels take (its image size is 0): save it again"},
+      {"run-length 4 bits top-down",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinUnsupportedFormat;
+         c.infoHeaderSize = 40;
+         c.bitsPerPixel = 4;
+         c.compression = 2;
+         c.height = -85;
+         c.pixelBytes = 900;
+       },
+       "The skin bitmap \"bg.bmp\" is run-length compressed with its rows from the top down, "
+       "which Windows does not read"},
+      {"run-length 8 on 24 bits",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinUnsupportedFormat;
+         c.infoHeaderSize = 40;
+         c.bitsPerPixel = 24;
+         c.compression = 1;
+       },
+       "is stored in a way the popup does not read (a 40-byte header, 24 bits a pixel, "
+       "compression type 1)"},
+      {"run-length cut off",
+       [](SkinBitmapCheck& c) {
+         c.verdict = kSkinPixelsCutOff;
+         c.compression = 1;
+         c.bitsPerPixel = 8;
+         c.pixelStart = 1078;
+         c.pixelBytes = 3000;
+         c.fileSize = 1078 + 512;
+       },
+       "is cut off: its header promises 3000 bytes of pixels, the file holds 512;"},
       {"unreadable", [](SkinBitmapCheck& c) { c.verdict = kSkinBitmapUnreadable; },
        "The skin bitmap \"bg.bmp\" (BgImage) was not found"},
   };
@@ -220,6 +300,15 @@ TEST(SkinCheck, ButtonsThatOnlyTouchDoNotOverlap) {
   Description d = SoundSkin();  // PrevBtn ends at x 10 where PlayPauseBtn begins
   for (const Finding& f : skin::CheckSkin(d))
     EXPECT_EQ(f.text.find("overlap"), std::string::npos) << f.text;
+}
+
+// Text boxes that only touch the cover or a button are fine.
+TEST(SkinCheck, TextBesideTheCoverAndButtonsIsFine) {
+  Description d = SoundSkin();
+  d.boxes[skin::kTitle].left = 38;             // touches the cover's right edge
+  d.boxes[skin::kAlbum] = {40, 26, 98, 30};    // ends where RandomBtn's top begins
+  d.boxes[skin::kArtist] = {40, 14, 90, 26};   // RepeatBtn ends at y 10 above it
+  EXPECT_EQ(Problems(skin::CheckSkin(d)), "");
 }
 
 TEST(SkinCheck, ProblemsComeBeforeNotes) {

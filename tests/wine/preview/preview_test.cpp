@@ -2,17 +2,23 @@
 // its pictures show, read back from the PNG files; then the failures a skin author meets.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "bmp_builder.h"
 #include "composite_rules.h"
 #include "default_skin.h"
 #include "font_links.h"
+#include "font_lookup.h"
 #include "host_double.h"
+#include "ini_rules.h"
+#include "pixel_probe.h"
 #include "png_file.h"
 #include "sample_set.h"
 #include "track_records.h"
@@ -518,6 +524,299 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
     EXPECT_EQ(code, c.exitCode) << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
   }
+}
+
+// The skin checks that need this system: a font it has and one it lacks, the face Windows
+// draws in for the one it lacks.
+int CALLBACK TakeFirstFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM face) {
+  *reinterpret_cast<std::wstring*>(face) = font->lfFaceName;
+  return 0;
+}
+
+std::string Narrow(const std::wstring& text) {
+  char narrow[128] = {};
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+  return narrow;
+}
+
+TEST(FontLookup, AFaceThereAndOneThatIsNot) {
+  HDC dc = GetDC(nullptr);
+  LOGFONTW any = {};
+  any.lfCharSet = DEFAULT_CHARSET;
+  std::wstring installed;
+  EnumFontFamiliesExW(dc, &any, TakeFirstFamily, reinterpret_cast<LPARAM>(&installed), 0);
+  ReleaseDC(nullptr, dc);
+  ASSERT_FALSE(installed.empty()) << "the system lists no font family";
+  const std::string face = Narrow(installed);
+  preview::FontLookup there = preview::LookUpFont(face);
+  EXPECT_TRUE(there.exists) << face;
+  EXPECT_EQ(there.used, face);
+
+  preview::FontLookup missing = preview::LookUpFont("Lyrafen Nowhere Sans");
+  EXPECT_FALSE(missing.exists);
+  ASSERT_FALSE(missing.used.empty());
+  EXPECT_NE(missing.used, "Lyrafen Nowhere Sans");
+  EXPECT_TRUE(preview::LookUpFont(missing.used).exists)
+      << "the stand-in " << missing.used << " is a font the system has";
+}
+
+// The checker's reading of a settings file is the system's: for every line, the number it
+// says Lyrafen reads is what GetPrivateProfileInt returns (the default, 77, for no value),
+// and the first of two lines of a key is the one read.
+TEST(SettingsReading, TheCheckerReadsNumbersAsTheProfileFunctions) {
+  const std::string path = hostdouble::StageFolder() + "numbers.ini";
+  const std::string file =
+      "[skin]\r\n"
+      "a=90\r\nb=-50\r\nc=+7\r\nd=0x1F\r\ne=0b101\r\nf=0o17\r\ng=ninety\r\nh=90px\r\n"
+      "i=12.5\r\nj=4294967297\r\nk=-4294967297\r\nl=0X10\r\nm=\r\nn = \"12\" \r\n"
+      "o=2147483648\r\np=-\r\nq=0x\r\nr='33'\r\n  s  =  8 px\r\nt=1\r\nt=2\r\n"
+      "[SKIN]\r\nu=5\r\n";
+  ASSERT_TRUE(WriteText(path, file));
+  const std::vector<ini::Section> sections = ini::ReadSections(file);
+  const ini::Section* skin = ini::FindSection(sections, "skin");
+  ASSERT_NE(skin, nullptr);
+  ASSERT_EQ(skin->entries.size(), 21u);
+  for (const ini::Entry& line : skin->entries) {
+    SCOPED_TRACE(line.key + "=" + line.value);
+    const ini::Entry* read = ini::FindEntry(*skin, line.key);
+    ASSERT_NE(read, nullptr);
+    const ini::ProfileNumber n = ini::ReadProfileNumber(read->value);
+    const int expected = n.form == ini::kEmptyValue ? 77 : n.value;
+    EXPECT_EQ(int(GetPrivateProfileIntA("skin", line.key.c_str(), 77, path.c_str())), expected);
+  }
+  EXPECT_EQ(int(GetPrivateProfileIntA("skin", "u", 77, path.c_str())), 77)
+      << "a second section of the name is not read";
+}
+
+// A skin author's mistakes, each in the preview host's own words and exit code.
+std::string ReplaceLine(std::string text, const std::string& line, const std::string& by) {
+  size_t at = text.find(line + "\r\n");
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) text.replace(at, line.size(), by);
+  return text;
+}
+
+int LineOf(const std::string& text, const std::string& line) {
+  size_t at = text.find(line + "\r\n");
+  int number = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i) number += text[i] == '\n';
+  return number;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A skin bitmap of the default skin's size in one colour, 32 bits a pixel, with the alpha
+// byte 0 in its bottom row and 255 elsewhere (the bottom row comes first in the file).
+std::vector<uint8_t> AlphaSkinBitmap(int width, int height) {
+  imaging_test::BmpLayout s;
+  s.width = width;
+  s.height = height;
+  s.bitsPerPixel = 32;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      s.pixels.insert(s.pixels.end(), {90, 60, 40, uint8_t(y ? 255 : 0)});
+  return imaging_test::BuildBmp(s);
+}
+
+// An RLE8 skin bitmap in one colour (index 1: red 40, green 90, blue 120), as Paint Shop
+// and the like write one.
+std::vector<uint8_t> RunLengthSkinBitmap(int width, int height) {
+  imaging_test::BmpLayout s;
+  s.width = width;
+  s.height = height;
+  s.bitsPerPixel = 8;
+  s.compression = 1;
+  s.table = {0, 0, 0, 0, 120, 90, 40, 0};
+  s.colorsUsed = 2;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; x += 255)
+      s.pixels.insert(s.pixels.end(), {uint8_t(std::min(255, width - x)), 1});
+    s.pixels.insert(s.pixels.end(), {0, 0});
+  }
+  s.pixels.insert(s.pixels.end(), {0, 1});
+  return imaging_test::BuildBmp(s);
+}
+
+const char kPlayOne[] = "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nwait 400\n"
+                        "screenshot up\n";
+
+struct SkinCase {
+  const char* name;
+  std::function<void(const std::string& plugins)> make;  // changes the default skin
+  const char* scenario;
+  int exitCode;
+  std::vector<std::string> says;
+};
+
+class SkinChecks : public PopupPictures {
+ protected:
+  struct Result {
+    int code = -1;
+    std::string output, out;
+  };
+  static Result Run(const std::string& name, const SkinCase& c) {
+    const std::string folder = hostdouble::StageFolder() + "checks-" + name + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA((folder + "Plug-ins\\Lyrafen.ini.txt").c_str());  // an earlier run's
+    const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+    if (c.make) c.make(plugins);
+    Result r;
+    r.out = folder + "out\\";
+    EXPECT_TRUE(WriteText(folder + "test.scenario", c.scenario));
+    r.code = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(r.out) + " " +
+                                 Quote(folder + "test.scenario")),
+                         folder + "output.txt");
+    r.output = ReadText(folder + "output.txt");
+    return r;
+  }
+};
+
+const std::string kShipped = defaultskin::SettingsText(defaultskin::Layout());
+
+void WriteSettings(const std::string& plugins, const std::string& text) {
+  EXPECT_TRUE(WriteText(plugins + "Lyrafen.ini", text));
+}
+
+TEST_F(SkinChecks, EachMistakeIsToldWithItsLine) {
+  const std::string stand = preview::LookUpFont("Lyrafen Nowhere Sans").used;
+  const SkinCase cases[] = {
+      {"word",
+       [](const std::string& p) {
+         WriteSettings(p, ReplaceLine(kShipped, "Title.left=88", "Title.left=ninety"));
+       },
+       kPlayOne, 1,
+       {"skin: problem: Lyrafen.ini line " + std::to_string(LineOf(kShipped, "Title.left=88")) +
+        ": Title.left=ninety is not a number, so Lyrafen reads it as 0."}},
+      {"typo",
+       [](const std::string& p) {
+         WriteSettings(p, ReplaceLine(kShipped, "NextBtn.right=156", "NextBtn.rigth=156"));
+       },
+       kPlayOne, 1,
+       {"skin: problem: Lyrafen.ini line " +
+            std::to_string(LineOf(kShipped, "NextBtn.right=156")) +
+            ": NextBtn.rigth is not a setting Lyrafen knows, so it is ignored. Did you mean "
+            "NextBtn.right?",
+        // and what it leaves: the button has no right edge
+        "NextBtn (left 134, top 61, right 0, bottom 81) is empty"}},
+      {"over-cover",
+       [](const std::string& p) {
+         WriteSettings(p, ReplaceLine(kShipped, "Artist.left=88", "Artist.left=60"));
+       },
+       kPlayOne, 1,
+       {"skin: problem: Artist (left 60, top 26, right 218, bottom 42) overlaps Artwork (left 5, "
+        "top 5, right 80, bottom 80): the artist line is drawn over the cover there."}},
+      {"font",
+       [](const std::string& p) {
+         WriteSettings(p,
+                       ReplaceLine(kShipped, "FontName=Tahoma", "FontName=Lyrafen Nowhere Sans"));
+       },
+       kPlayOne, 0,
+       {"skin: note: Lyrafen.ini line " + std::to_string(LineOf(kShipped, "FontName=Tahoma")) +
+        ": FontName=Lyrafen Nowhere Sans names a font this system does not have: the text is "
+        "drawn in " + stand + " instead."}},
+      {"notepad",
+       [](const std::string& p) {
+         EXPECT_TRUE(MoveFileA((p + "Lyrafen.ini").c_str(), (p + "Lyrafen.ini.txt").c_str()));
+       },
+       kPlayOne, 1,
+       {"skin: problem: There is no Lyrafen.ini in ", ", but there is a Lyrafen.ini.txt: Notepad "
+        "added .txt to the name when it saved the file, and Windows hides that ending"}},
+      {"alpha",
+       [](const std::string& p) {
+         const skin::Description d = defaultskin::Layout();
+         EXPECT_TRUE(WriteBytes(p + "bg.bmp", AlphaSkinBitmap(d.bitmapWidth, d.bitmapHeight)));
+       },
+       kPlayOne, 1,
+       {"skin: problem: The skin bitmap \"bg.bmp\" has an alpha channel that makes " +
+        std::to_string(defaultskin::Layout().bitmapWidth) +
+        " of its pixels partly or wholly see-through, but the popup ignores alpha"}},
+      {"scenario",
+       nullptr,
+       "track a name=x cover=gone1.jpg\ntrack b name=y cover=gone2.jpg\npaly a\nwait soon\n"
+       "screenshot up\n",
+       2,
+       {": line 3: expected a command", ": line 4: expected a time in milliseconds"}},
+      {"covers",
+       nullptr,
+       "track a name=x cover=gone1.jpg\ntrack b name=y cover=gone2.jpg\nplay a\nscreenshot up\n",
+       2,
+       {"line 1: the cover file \"gone1.jpg\" of track a was not found",
+        "line 2: the cover file \"gone2.jpg\" of track b was not found"}},
+  };
+  for (const SkinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Run(c.name, c);
+    EXPECT_EQ(r.code, c.exitCode) << r.output;
+    for (const std::string& says : c.says)
+      EXPECT_NE(r.output.find(says), std::string::npos) << "expected: " << says << "\n" << r.output;
+  }
+}
+
+// Where a skin bitmap smaller than the popup does not reach, the screenshot shows Windows'
+// window colour (the popup class's background), and the finding says so.
+TEST_F(SkinChecks, APictureSmallerThanThePopupShowsTheWindowColour) {
+  SkinCase c = {"small",
+                [](const std::string& p) {
+                  hostdouble::PixelImage small(100, 40, RGB(40, 30, 20));
+                  EXPECT_TRUE(hostdouble::WriteBmp(small, p + "bg.bmp"));
+                },
+                kPlayOne, 1, {}};
+  const Result r = Run(c.name, c);
+  ASSERT_EQ(r.code, 1) << r.output;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  char words[64];
+  snprintf(words, sizeof words, "red %d, green %d, blue %d", GetRValue(window), GetGValue(window),
+           GetBValue(window));
+  EXPECT_NE(r.output.find("skin: problem: The skin bitmap \"bg.bmp\" is 100 x 40 pixels, smaller "
+                          "than the 225 x 85 popup, whose background is copied from its top-left "
+                          "corner: the rest of the popup shows Windows' window colour instead"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find(words), std::string::npos) << r.output;
+  const Image shot = LoadPicture(r.out, "up");
+  // Outside the picture and every box; and inside the picture, its own colour.
+  for (auto at : {std::make_pair(150, 3), std::make_pair(221, 50), std::make_pair(84, 70)}) {
+    canvas::Rgba p = Unblend(shot, at.first, at.second);
+    SCOPED_TRACE(testing::Message() << at.first << ", " << at.second << ": " << Show(p));
+    EXPECT_LE(std::abs(p.r - GetRValue(window)) + std::abs(p.g - GetGValue(window)) +
+                  std::abs(p.b - GetBValue(window)),
+              6);
+  }
+  canvas::Rgba inside = Unblend(shot, 90, 2);
+  EXPECT_LE(std::abs(inside.r - 40) + std::abs(inside.g - 30) + std::abs(inside.b - 20), 6)
+      << Show(inside);
+}
+
+// A run-length skin bitmap, which 1.0 showed, is shown again: the plug-in loads it.
+TEST_F(SkinChecks, ARunLengthSkinBitmapIsShown) {
+  SkinCase c = {"rle",
+                [](const std::string& p) {
+                  const skin::Description d = defaultskin::Layout();
+                  EXPECT_TRUE(WriteBytes(p + "bg.bmp",
+                                         RunLengthSkinBitmap(d.bitmapWidth, d.bitmapHeight)));
+                },
+                kPlayOne, 0, {}};
+  const Result r = Run(c.name, c);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("skin: problem"), std::string::npos) << r.output;
+  const Image shot = LoadPicture(r.out, "up");
+  for (auto at : {std::make_pair(150, 3), std::make_pair(221, 50), std::make_pair(2, 2)}) {
+    canvas::Rgba p = Unblend(shot, at.first, at.second);
+    EXPECT_LE(std::abs(p.r - 40) + std::abs(p.g - 90) + std::abs(p.b - 120), 6)
+        << at.first << ", " << at.second << ": got " << Show(p) << ", expected (40, 90, 120)";
+  }
+}
+
+TEST(PreviewHelp, PrintsTheUsageAndStops) {
+  const std::string output = hostdouble::StageFolder() + "help.txt";
+  EXPECT_EQ(RunCaptured(Preview("--help"), output), 0);
+  const std::string text = ReadText(output);
+  EXPECT_EQ(text.rfind("usage: lyrafen_preview [--plugins <folder>]", 0), 0u) << text;
+  EXPECT_NE(text.find("exit codes: 0 all pictures written; 1 written, but the skin has problems"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

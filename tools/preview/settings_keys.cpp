@@ -1,0 +1,118 @@
+#include "settings_keys.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ini_rules.h"
+#include "skin_rules.h"
+
+namespace settingskeys {
+namespace {
+
+// A box is four keys (its name then .top, .left, .bottom, .right), a colour three (.R, .G,
+// .B); the thirteen boxes come from the skin's own list of them.
+enum Shape { kOne, kBox, kColour };
+
+struct Entry {
+  Section section;
+  const char* name;
+  Shape shape;
+  ValueKind kind;
+};
+
+// Add a key the plug-in reads here.
+const Entry kEntries[] = {
+    {kGeneral, "StayVisible", kOne, kNumber},
+    {kGeneral, "PopupDuration", kOne, kNumber},
+    {kGeneral, "PopupWindow.top", kOne, kNumber},
+    {kGeneral, "PopupWindow.left", kOne, kNumber},
+    {kGeneral, "OnOffAnimationSteps", kOne, kNumber},
+    {kGeneral, "AlphaBlendValue", kOne, kNumber},
+    {kGeneral, "skin", kOne, kText},
+    {kGeneral, "KeepWhileHovered", kOne, kNumber},
+    {kGeneral, "QuietWhenFullScreen", kOne, kNumber},
+    {kGeneral, "TextEllipsis", kOne, kNumber},
+    {kGeneral, "Monitor", kOne, kNumber},
+    {kGeneral, "PlaceWithin", kOne, kText},
+    {kSkin, "PopupWindow.height", kOne, kNumber},
+    {kSkin, "PopupWindow.width", kOne, kNumber},
+    {kSkin, "BgImage", kOne, kText},
+    {kSkin, nullptr, kBox, kNumber},  // Title, Artist ... RepeatOne
+    {kSkin, "FontColor", kColour, kNumber},
+    {kSkin, "FontSize", kOne, kNumber},
+    {kSkin, "FontName", kOne, kText},
+    {kSkin, "TransparentColor", kColour, kNumber},
+};
+
+std::vector<Key> Expand(Section section) {
+  std::vector<Key> keys;
+  for (const Entry& e : kEntries) {
+    if (e.section != section) continue;
+    switch (e.shape) {
+      case kOne:
+        keys.push_back({e.name, e.kind});
+        break;
+      case kBox:
+        for (int m = 0; m < skin::kMemberCount; ++m)
+          for (const char* side : {".top", ".left", ".bottom", ".right"})
+            keys.push_back({std::string(skin::MemberName(skin::Member(m))) + side, e.kind});
+        break;
+      case kColour:
+        for (const char* part : {".R", ".G", ".B"})
+          keys.push_back({std::string(e.name) + part, e.kind});
+        break;
+    }
+  }
+  return keys;
+}
+
+char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+const std::vector<Key>& KnownKeys(Section section) {
+  static const std::vector<Key> general = Expand(kGeneral), skinKeys = Expand(kSkin);
+  return section == kGeneral ? general : skinKeys;
+}
+
+const Key* FindKey(Section section, const std::string& name) {
+  for (const Key& key : KnownKeys(section))
+    if (ini::SameName(key.name, name)) return &key;
+  return nullptr;
+}
+
+// Optimal string alignment: the edit distance with swaps of neighbours, row by row.
+int EditDistance(const std::string& a, const std::string& b) {
+  const size_t n = b.size();
+  std::vector<int> before(n + 1), previous(n + 1), current(n + 1);
+  for (size_t j = 0; j <= n; ++j) previous[j] = int(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    current[0] = int(i);
+    for (size_t j = 1; j <= n; ++j) {
+      int change = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
+      if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) &&
+          Lower(a[i - 2]) == Lower(b[j - 1]))
+        current[j] = std::min(current[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(current);
+  }
+  return previous[n];
+}
+
+const Key& NearestKey(Section section, const std::string& name) {
+  const std::vector<Key>& keys = KnownKeys(section);
+  const Key* nearest = &keys.front();
+  int best = EditDistance(name, nearest->name);
+  for (const Key& key : keys) {
+    int d = EditDistance(name, key.name);
+    if (d < best) {
+      best = d;
+      nearest = &key;
+    }
+  }
+  return *nearest;
+}
+
+}  // namespace settingskeys
