@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "api_patch.h"
+#include "default_skin.h"
 #include "host_double.h"
 #include "pixel_probe.h"
 #include "png_file.h"
@@ -500,9 +501,11 @@ TEST_F(Dialog, OpenTheSettingsFileMakesItOnceAndHandsItToTheShell) {
   EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196) << "Cancel reads nothing";
 }
 
-// The dialog as a user sees it, kept as a PNG beside the staged program for the guide.
+// The dialog as a user first sees it, over the settings file that ships, kept as a PNG beside
+// the staged program for the guide.
 TEST_F(Dialog, APictureOfTheDialog) {
-  Start(kShipped);
+  Start(defaultskin::SettingsText(defaultskin::Layout()));
+  SetCursorPos(0, 0);  // no control under the pointer, lit up
   hostdouble::PixelImage picture;
   int waited = 0;
   int32_t status = Configure({[&] {
