@@ -66,6 +66,7 @@ void LoadSkinBitmap() {
 FadeState fade;  // the fade running on kFadeTimer, if any
 bool showing;     // from a show until its end: the display timer or the fade-out runs
 bool hovered;     // the pointer is over the popup (only tracked with KeepWhileHovered)
+HWND dragListener;  // the settings dialog, while it is open
 
 PaintRect ToPaintRect(const RECT& r) {
   return PaintRect{int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
@@ -298,6 +299,8 @@ void ApplyPopupSettings() {
   UpdateWindow(PopupWindow);
 }
 
+void ListenToPopupDrags(HWND listener) { dragListener = listener; }
+
 void RetirePopup() {
   if (PopupWindow) {
     StopFade();  // at once: nothing of a fade is left for the host's loop
@@ -341,6 +344,13 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_MOUSELEAVE:
       PointerLeft(window);
+      return 0;
+    case WM_NCHITTEST:
+      // The whole popup is a caption while the dialog is open: Windows moves it on a drag.
+      if (dragListener) return HTCAPTION;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_EXITSIZEMOVE:
+      if (dragListener) PostMessageW(dragListener, kPopupDraggedMessage, 0, 0);
       return 0;
     case WM_DISPLAYCHANGE:
       FollowDesktop();

@@ -26,5 +26,9 @@ void SetPopupAlpha(int32_t alpha);
 // conversion still running posts its result to it; a fade stops at the new opacity, and a
 // show under way starts its new display time.
 void ApplyPopupSettings();
+// While the settings dialog is open (`listener` not null) the popup is dragged by any point
+// of it, and each drag's end posts kPopupDraggedMessage to `listener`.
+constexpr UINT kPopupDraggedMessage = WM_APP + 2;
+void ListenToPopupDrags(HWND listener);
 void RetirePopup();  // at "clr ": the window, its timer, fonts, bitmaps and class go
 LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,9 +2,10 @@
 // settings. It is built in memory from the layout in settings_dialog_rules.h, in the system's
 // dialog font (so its dialog units follow the font and the monitor's DPI), and runs per-monitor
 // DPI aware where Windows has that, which rescales its controls when it moves to another
-// monitor. Moving the opacity slider shows the opacity on the popup at once; OK writes only
+// monitor. Moving the opacity slider shows the opacity on the popup at once, and the popup
+// itself can be dragged to its place, which the corner and distances follow; OK writes only
 // the values that changed, to the per-user file (never the plug-ins folder), then reads the
-// settings again and applies them; Cancel puts the popup's opacity back.
+// settings again and applies them; Cancel puts the popup's opacity and place back.
 #include "settings_dialog.h"
 
 #include <commctrl.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "host_interface.h"
+#include "popup_placement.h"
 #include "popup_window.h"
 #include "settings.h"
 #include "settings_dialog_rules.h"
@@ -136,6 +138,25 @@ SetThreadDpiContextFn ThreadDpiSetter() {
 }
 
 DPI_AWARENESS_CONTEXT hostDpiContext;  // the thread's awareness before the dialog
+
+// For its length the thread is back in the host's awareness: the popup's place and the
+// desktop are measured in the pixels the popup was placed in.
+class HostDpiScope {
+ public:
+  HostDpiScope()
+      : set_(ThreadDpiSetter()), dialog_(set_ && hostDpiContext ? set_(hostDpiContext) : nullptr) {}
+  ~HostDpiScope() {
+    if (dialog_) set_(dialog_);
+  }
+  HostDpiScope(const HostDpiScope&) = delete;
+  HostDpiScope& operator=(const HostDpiScope&) = delete;
+
+ private:
+  SetThreadDpiContextFn set_;
+  DPI_AWARENESS_CONTEXT dialog_;
+};
+
+bool popupDragged;  // the popup was dragged since the dialog opened
 
 GeneralValues CurrentValues() {
   const PopupSettings& s = popupSettings;
@@ -321,6 +342,10 @@ void TellNotSaved(HWND dialog, const wchar_t* what) {
 
 void Cancel(HWND dialog) {
   SetPopupAlpha(popupSettings.alphaBlendValue);  // the preview goes
+  if (popupDragged) {
+    HostDpiScope host;
+    PlacePopup();
+  }
   EndDialog(dialog, IDCANCEL);
 }
 
@@ -334,12 +359,11 @@ void Accept(HWND dialog) {
     Cancel(dialog);
     return;
   }
-  SetThreadDpiContextFn setContext = ThreadDpiSetter();
-  DPI_AWARENESS_CONTEXT dialogContext =
-      setContext && hostDpiContext ? setContext(hostDpiContext) : nullptr;
-  LoadSettings();
-  ApplyPopupSettings();
-  if (dialogContext) setContext(dialogContext);
+  {
+    HostDpiScope host;
+    LoadSettings();
+    ApplyPopupSettings();
+  }
   EndDialog(dialog, IDOK);
 }
 
@@ -375,12 +399,36 @@ void OpenSettingsFile(HWND dialog) {
                 MB_OK | MB_ICONWARNING);
 }
 
+// The popup dragged to a new place: the corner nearest to it and its distances, measured
+// against the area the position rule uses.
+void TakeDraggedPlace(HWND dialog) {
+  if (!PopupWindow) return;
+  popupDragged = true;
+  CornerPlace place;
+  {
+    HostDpiScope host;
+    RECT window;
+    GetWindowRect(PopupWindow, &window);
+    PaintRect rect = {int32_t(window.left), int32_t(window.top), int32_t(window.right),
+                      int32_t(window.bottom)};
+    place = PlaceOfWindow(rect, PlacementArea(PopupPlacementSettings(), MeasureDesktop()));
+  }
+  SendDlgItemMessageW(dialog, kIdCorner, CB_SETCURSEL, WPARAM(place.corner), 0);
+  SetDlgItemInt(dialog, kIdAcross, UINT(place.across), FALSE);
+  SetDlgItemInt(dialog, kIdUpDown, UINT(place.upDown), FALSE);
+}
+
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       settingsDialog = dialog;
+      popupDragged = false;
       FillControls(dialog);
+      ListenToPopupDrags(dialog);
       return TRUE;  // the focus to the first control
+    case kPopupDraggedMessage:
+      TakeDraggedPlace(dialog);
+      return TRUE;
     case WM_HSCROLL: {
       // The slider's every move: the popup shows the opacity at once.
       int32_t alpha = int32_t(SendDlgItemMessageW(dialog, kIdOpacity, TBM_GETPOS, 0, 0));
@@ -402,6 +450,7 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
       }
       return FALSE;
     case WM_DESTROY:
+      ListenToPopupDrags(nullptr);
       settingsDialog = nullptr;
       return FALSE;
   }

@@ -56,6 +56,21 @@ CornerPlace PlaceFromPosition(int32_t left, int32_t top) {
   return place;
 }
 
+CornerPlace PlaceOfWindow(const PaintRect& window, const PaintRect& area) {
+  // Doubled, so the halves compare without a rounding.
+  bool right = int64_t(window.left) + window.right > int64_t(area.left) + area.right;
+  bool bottom = int64_t(window.top) + window.bottom > int64_t(area.top) + area.bottom;
+  auto gap = [](int32_t from, int32_t to) {
+    int64_t d = int64_t(to) - from;
+    return d < 0 ? 0 : d > INT32_MAX ? INT32_MAX : int32_t(d);
+  };
+  CornerPlace place;
+  place.corner = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+  place.across = right ? gap(window.right, area.right) : gap(area.left, window.left);
+  place.upDown = bottom ? gap(window.bottom, area.bottom) : gap(area.top, window.top);
+  return place;
+}
+
 void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top) {
   bool right = place.corner == kBottomRight || place.corner == kTopRight;
   bool bottom = place.corner == kBottomRight || place.corner == kBottomLeft;

@@ -41,6 +41,10 @@ struct CornerPlace {
   int32_t upDown;  // pixels from the top or bottom edge
 };
 CornerPlace PlaceFromPosition(int32_t left, int32_t top);
+// Where a popup dragged to `window` stands in `area` (the area the position rule measures
+// against): the corner nearest its centre and its distances from that corner's edges, 0 for a
+// popup dragged past them.
+CornerPlace PlaceOfWindow(const PaintRect& window, const PaintRect& area);
 // The far edges cannot be met exactly: -0 is 0, the near edge. A distance of 0 from the right
 // or the bottom becomes 1.
 void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top);

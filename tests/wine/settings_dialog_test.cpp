@@ -348,6 +348,57 @@ TEST_F(Dialog, CancelAndEscapeLeaveTheFileAndThePopupAsTheyWere) {
   }
 }
 
+// While the dialog is open the popup is dragged by any point of it (it answers as a caption,
+// so Windows moves it) and the corner and distances follow where it is put; OK keeps that
+// place, Cancel puts the popup back. Once the dialog is closed a press is a press again.
+TEST_F(Dialog, DraggingThePopupSetsTheCornerAndDistances) {
+  for (bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    Start(kShipped);
+    const RECT was = PopupRect();
+    const LPARAM middle = MAKELPARAM((was.left + was.right) / 2, (was.top + was.bottom) / 2);
+    LRESULT hit = HTNOWHERE;
+    int corner = -1, across = -1, upDown = -1;
+    int32_t status = Configure({WithDialog([&](HWND) {
+                                  hit = SendMessageW(popup, WM_NCHITTEST, 0, middle);
+                                  // Where a drag leaves it, and the end of the drag's loop.
+                                  SetWindowPos(popup, nullptr, 100, 80, 0, 0,
+                                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                                  SendMessageW(popup, WM_EXITSIZEMOVE, 0, 0);
+                                }),
+                                [&] {
+                                  HWND dialog = SettingsDialog();
+                                  corner = int(
+                                      SendDlgItemMessageW(dialog, kIdCorner, CB_GETCURSEL, 0, 0));
+                                  if (corner != kTopLeft) return false;  // the notice is posted
+                                  across = int(GetDlgItemInt(dialog, kIdAcross, nullptr, FALSE));
+                                  upDown = int(GetDlgItemInt(dialog, kIdUpDown, nullptr, FALSE));
+                                  Click(dialog, accept ? IDOK : IDCANCEL);
+                                  return true;
+                                }});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(hit, HTCAPTION);
+    EXPECT_EQ(corner, kTopLeft);
+    EXPECT_EQ(across, 100);
+    EXPECT_EQ(upDown, 80);
+    RECT now = PopupRect();
+    if (accept) {
+      EXPECT_EQ(now.left, 100);
+      EXPECT_EQ(now.top, 80);
+      std::map<std::wstring, std::wstring> expected = {{L"PopupWindow.left", L"100"},
+                                                       {L"PopupWindow.top", L"80"}};
+      EXPECT_EQ(UserGeneral(), expected);
+    } else {
+      EXPECT_TRUE(EqualRect(&was, &now) != 0) << "back where it was";
+      EXPECT_FALSE(UserFileExists());
+    }
+    EXPECT_EQ(SendMessageW(popup, WM_NCHITTEST, 0, MAKELPARAM(now.left + 5, now.top + 5)),
+              HTCLIENT);
+    Stop();
+    RemoveUserFiles();
+  }
+}
+
 // Every control that takes input is reached by Tab, in the layout's order; a mnemonic works
 // its control; Enter is OK.
 TEST_F(Dialog, TheKeyboardWorksIt) {

@@ -93,6 +93,34 @@ TEST(CornerPlace, AFarEdgeIsAtLeastOnePixelAwayAndNothingIsNegative) {
   }
 }
 
+TEST(CornerPlace, ADraggedPopupTakesTheNearestCorner) {
+  const PaintRect screen = {0, 0, 1280, 1024};
+  const PaintRect second = {1280, -200, 3200, 880};  // a monitor right of the main one
+  struct {
+    PaintRect window, area;
+    Corner corner;
+    int32_t across, upDown;
+    const char* name;
+  } cases[] = {
+      {{1030, 889, 1255, 974}, screen, kBottomRight, 25, 50, "where the defaults put it"},
+      {{40, 30, 265, 115}, screen, kTopLeft, 40, 30, "near the top left"},
+      {{1000, 10, 1225, 95}, screen, kTopRight, 55, 10, "near the top right"},
+      {{5, 900, 230, 985}, screen, kBottomLeft, 5, 39, "near the bottom left"},
+      {{527, 469, 752, 554}, screen, kTopLeft, 527, 469, "the exact middle counts as top left"},
+      {{-30, -10, 195, 75}, screen, kTopLeft, 0, 0, "dragged past the edges"},
+      {{1100, 1000, 1325, 1085}, screen, kBottomRight, 0, 0, "past the far edges"},
+      {{3000, 700, 3180, 860}, second, kBottomRight, 20, 20, "on another monitor"},
+      {{1300, -190, 1500, -100}, second, kTopLeft, 20, 10, "its top left"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CornerPlace place = PlaceOfWindow(c.window, c.area);
+    EXPECT_EQ(place.corner, c.corner);
+    EXPECT_EQ(place.across, c.across);
+    EXPECT_EQ(place.upDown, c.upDown);
+  }
+}
+
 GeneralValues Defaults() {
   GeneralValues v = {};
   v.left = -25;
