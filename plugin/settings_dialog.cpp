@@ -209,7 +209,7 @@ void AddSkinName(HWND list, const wchar_t* name) {
 // The skins to choose from: every section of the two files but General, and the one in use.
 void FillSkins(HWND dialog) {
   HWND list = GetDlgItem(dialog, kIdSkin);
-  static wchar_t names[8192];
+  static wchar_t names[8192];  // static: the lists of names are too large for the host's stack
   if (settingsPath[0]) {
     static char narrow[8192];
     DWORD n = GetPrivateProfileSectionNamesA(narrow, sizeof narrow, settingsPath);
@@ -253,7 +253,8 @@ void FillMonitors(HWND dialog) {
 
 void FillControls(HWND dialog) {
   HWND corner = GetDlgItem(dialog, kIdCorner);
-  for (const char16_t* name : kCornerNames) SendMessageW(corner, CB_ADDSTRING, 0, LPARAM(Wide(name)));
+  for (const char16_t* name : kCornerNames)
+    SendMessageW(corner, CB_ADDSTRING, 0, LPARAM(Wide(name)));
   CornerPlace place = PlaceFromPosition(before.left, before.top);
   SendMessageW(corner, CB_SETCURSEL, WPARAM(place.corner), 0);
   SetNumber(dialog, kIdAcross, kIdAcrossArrows, place.across, kNumberMaximum[0]);
@@ -300,7 +301,8 @@ GeneralValues TypedValues(HWND dialog) {
   wchar_t skin[kSkinNameSize] = {};
   HWND list = GetDlgItem(dialog, kIdSkin);
   LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
-  if (chosen >= 0 && SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(chosen), 0) < LRESULT(kSkinNameSize) &&
+  if (chosen >= 0 &&
+      SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(chosen), 0) < LRESULT(kSkinNameSize) &&
       SendMessageW(list, CB_GETLBTEXT, WPARAM(chosen), LPARAM(skin)) > 0)
     WideCharToMultiByte(CP_ACP, 0, skin, -1, typed.skin, kSkinNameSize, nullptr, nullptr);
   return typed;

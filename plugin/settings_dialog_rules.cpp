@@ -96,8 +96,9 @@ GeneralValues BoundedValues(const GeneralValues& typed) {
   GeneralValues v = typed;
   v.popupDuration = PopupDurationSetting(typed.popupDuration);
   v.animationSteps = FadeStepsSetting(typed.animationSteps);
-  v.alphaBlendValue = typed.alphaBlendValue < 0 ? 0 : typed.alphaBlendValue > 255 ? 255
-                                                                                   : typed.alphaBlendValue;
+  v.alphaBlendValue = typed.alphaBlendValue < 0     ? 0
+                      : typed.alphaBlendValue > 255 ? 255
+                                                    : typed.alphaBlendValue;
   v.stayVisible = Switch(typed.stayVisible);
   v.keepWhileHovered = Switch(typed.keepWhileHovered);
   v.quietWhenFullScreen = Switch(typed.quietWhenFullScreen);
