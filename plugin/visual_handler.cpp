@@ -228,8 +228,10 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
     case host::kTrackChangeCurrent:
       CurrentTrackChange(instance, record);
       return host::kStatusOk;
-    // Both: the user chose "Options..." for the plug-in.
+    // Both: the user chose "Options..." for the plug-in. Without SettingsDialog it stays
+    // unimplemented, as in 1.0.
     case host::kConfigure:
+      if (!popupSettings.settingsDialog) return StatusOf(code);
       return RunSettingsDialog(HostWindow());
     default:
       // "voff", "von ", "setp", "Vart", "dchn": nothing; the rest: not implemented.

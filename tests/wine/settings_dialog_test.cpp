@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kPopupClass[] = "LyrafenClass";
 const std::string kShipped =
-    "[General]\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
+    "[General]\r\nSettingsDialog=1\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
     "[skin]\r\nTitle.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n"
     "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
     "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
@@ -498,7 +498,8 @@ TEST_F(Dialog, TheUserFileWinsOverTheShippedOneAtInit) {
   WritePrivateProfileStringW(L"General", L"skin", L"blue", UserFile().c_str());
   WritePrivateProfileStringW(L"blue", L"FontName", L"Courier New", UserFile().c_str());
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, UserFile().c_str());
-  Start("[General]\r\nPopupWindow.left=7\r\nAlphaBlendValue=100\r\nskin=skin\r\n" +
+  Start("[General]\r\nSettingsDialog=1\r\nPopupWindow.left=7\r\nAlphaBlendValue=100\r\n"
+        "skin=skin\r\n" +
         kShipped.substr(kShipped.find("[skin]")));
   EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 150) << "General: the user's value";
   RECT rect = PopupRect();

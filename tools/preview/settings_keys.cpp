@@ -32,6 +32,7 @@ const Entry kEntries[] = {
     {kGeneral, "KeepWhileHovered", kOne, kNumber},
     {kGeneral, "QuietWhenFullScreen", kOne, kNumber},
     {kGeneral, "TextEllipsis", kOne, kNumber},
+    {kGeneral, "SettingsDialog", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kSkin, "PopupWindow.height", kOne, kNumber},

@@ -218,6 +218,7 @@ std::string SettingsText(const skin::Description& d) {
        "KeepWhileHovered=1\r\n"
        "QuietWhenFullScreen=1\r\n"
        "TextEllipsis=1\r\n"
+       "SettingsDialog=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "skin=skin\r\n"
