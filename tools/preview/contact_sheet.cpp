@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 
 #include "png_file.h"
 #include "utf8_rules.h"
@@ -15,20 +16,58 @@ constexpr int kGap = 20;
 constexpr int kCaption = 38;  // under each picture
 constexpr int kHeading = 56;
 
+// Where each picture goes: a grid of cells the size most pictures have, in the order taken;
+// a larger picture spans as many cells as it needs and starts a new row when the rest of the
+// row is too narrow for it. Each row is as high as its highest picture.
+struct Place {
+  int x, y, width;  // width: of the cells it spans, for the caption
+};
+
+struct Layout {
+  std::vector<Place> places;
+  int width = 0, height = 0;
+};
+
+Layout LayOut(const std::vector<Picture>& pictures) {
+  std::map<std::pair<int, int>, int> sizes;
+  for (const Picture& p : pictures) ++sizes[{p.image.width, p.image.height}];
+  int cellW = 1, most = 0;
+  for (const auto& size : sizes)
+    if (size.second > most) {
+      most = size.second;
+      cellW = std::max(1, size.first.first);
+    }
+  auto span = [cellW](const Picture& p) {
+    return std::max(1, (p.image.width + kGap + cellW + kGap - 1) / (cellW + kGap));
+  };
+  int columns = std::min<int>(kColumns, int(pictures.size()));
+  for (const Picture& p : pictures) columns = std::max(columns, span(p));
+  Layout layout;
+  int column = 0, rowTop = kHeading, rowHeight = 0;
+  for (const Picture& p : pictures) {
+    const int cells = span(p);
+    if (column + cells > columns) {
+      column = 0;
+      rowTop += rowHeight + kCaption + kGap;
+      rowHeight = 0;
+    }
+    layout.places.push_back(
+        {kGap + column * (cellW + kGap), rowTop, cells * (cellW + kGap) - kGap});
+    column += cells;
+    rowHeight = std::max(rowHeight, p.image.height);
+  }
+  layout.width = kGap + columns * (cellW + kGap);
+  layout.height = rowTop + rowHeight + kCaption + kGap;
+  return layout;
+}
+
 }  // namespace
 
 bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& title,
                        const std::string& path) {
   if (pictures.empty()) return false;
-  int cellW = 0, cellH = 0;
-  for (const Picture& p : pictures) {
-    cellW = std::max(cellW, p.image.width);
-    cellH = std::max(cellH, p.image.height);
-  }
-  const int columns = std::min<int>(kColumns, int(pictures.size()));
-  const int rows = (int(pictures.size()) + columns - 1) / columns;
-  const int width = kGap + columns * (cellW + kGap);
-  const int height = kHeading + rows * (cellH + kCaption + kGap);
+  const Layout layout = LayOut(pictures);
+  const int width = layout.width, height = layout.height;
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -67,8 +106,7 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& 
   SelectObject(dc, caption);
   for (size_t i = 0; i < pictures.size(); ++i) {
     const Picture& p = pictures[i];
-    int column = int(i) % columns, row = int(i) / columns;
-    int x = kGap + column * (cellW + kGap), y = kHeading + row * (cellH + kCaption + kGap);
+    const int x = layout.places[i].x, y = layout.places[i].y;
     GdiFlush();
     for (int py = 0; py < p.image.height; ++py)
       for (int qx = 0; qx < p.image.width; ++qx) {
@@ -77,7 +115,8 @@ bool WriteContactSheet(const std::vector<Picture>& pictures, const std::string& 
       }
     std::u16string words = utf8::ToUtf16(std::to_string(i + 1) + ".  " +
                                          (p.caption.empty() ? p.name : p.caption));
-    RECT box = {x, y + p.image.height + 6, x + cellW, y + p.image.height + kCaption};
+    RECT box = {x, y + p.image.height + 6, x + layout.places[i].width,
+                y + p.image.height + kCaption};
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(words.c_str()), int(words.size()), &box,
               DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
   }

@@ -14,8 +14,8 @@ const char* const kButtonNames[] = {"PrevBtn", "PlayPauseBtn", "NextBtn", "Rando
                                     "RepeatBtn"};
 
 const char kCommands[] =
-    "track, play, change, pause, resume, stop, press, shuffle, repeat, wait, screenshot or "
-    "visualizer";
+    "track, play, change, pause, resume, stop, press, shuffle, repeat, wait, screenshot, "
+    "visualizer, hover, leave or options";
 
 struct Word {
   std::string text;
@@ -62,6 +62,8 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
   return value >= low && value <= high;
 }
 
+bool IsPicture(Op op) { return op == kScreenshot || op == kVisualizer || op == kOptions; }
+
 bool ValidPictureName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name)
@@ -94,6 +96,9 @@ class LineParser {
     if (SameWord(command, "wait")) return Wait();
     if (SameWord(command, "screenshot")) return Screenshot();
     if (SameWord(command, "visualizer")) return Visualizer();
+    if (SameWord(command, "hover")) return Bare(kHover, "hover");
+    if (SameWord(command, "leave")) return Bare(kLeave, "leave");
+    if (SameWord(command, "options")) return Options();
     return "a command (" + std::string(kCommands) + "), not \"" + command + "\"";
   }
 
@@ -215,7 +220,7 @@ class LineParser {
       return std::string("a picture name after \"") + command +
              "\" (letters, digits, - and _, at most 64), as in: " + command + " first-track";
     for (const Step& other : scenario_.steps)
-      if ((other.op == kScreenshot || other.op == kVisualizer) && other.name == words_[1].text)
+      if (IsPicture(other.op) && other.name == words_[1].text)
         return "a new picture name: \"" + words_[1].text + "\" is already taken on line " +
                std::to_string(other.line);
     step.name = words_[1].text;
@@ -261,6 +266,17 @@ class LineParser {
     return "";
   }
 
+  std::string Options() {
+    Step step = NewStep(kOptions);
+    std::string error = PictureName("options", step);
+    if (!error.empty()) return error;
+    for (size_t i = 2; i < words_.size(); ++i)
+      if (!TakeCaption(i, step))
+        return "caption=\"...\" after the picture name, not \"" + words_[i].text + "\"";
+    scenario_.steps.push_back(step);
+    return "";
+  }
+
   Scenario& scenario_;
   const std::set<std::string>& brokenTracks_;
   int line_;
@@ -282,6 +298,27 @@ std::string CheckUtf8(const std::string& line) {
 
 const char* ButtonName(Button button) { return kButtonNames[button]; }
 
+Point HoverPoint(const Rect& popup) {
+  return {(popup.left + popup.right) / 2, (popup.top + popup.bottom) / 2};
+}
+
+bool LeavePoint(const Rect& popup, int screenWidth, int screenHeight, Point& out) {
+  // The arrow hangs right and down from its tip: on the left and above, the tip goes the
+  // arrow's size further out, so that the same gap is left on every side.
+  constexpr int kArrowWidth = 12, kArrowHeight = 20, kGap = 12;
+  const int middleX = (popup.left + popup.right) / 2, middleY = (popup.top + popup.bottom) / 2;
+  const Point sides[] = {{popup.left - kGap - kArrowWidth, middleY},
+                         {popup.right - 1 + kGap, middleY},
+                         {middleX, popup.top - kGap - kArrowHeight},
+                         {middleX, popup.bottom - 1 + kGap}};
+  for (const Point& p : sides)
+    if (p.x >= 0 && p.y >= 0 && p.x < screenWidth && p.y < screenHeight) {
+      out = p;
+      return true;
+    }
+  return false;
+}
+
 bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::string>& errors) {
   errors.clear();
   if (utf8::LooksLikeUtf16(file)) {
@@ -292,7 +329,7 @@ bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::stri
   utf8::StripByteOrderMark(text);  // editors on Windows write one
   Scenario scenario;
   std::set<std::string> brokenTracks;
-  bool pictureLine = false;  // a screenshot or visualizer line, even a wrong one
+  bool pictureLine = false;  // a screenshot, visualizer or options line, even a wrong one
   int number = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -309,7 +346,8 @@ bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::stri
     }
     if (words.empty() || (!words[0].quoted && words[0].text.compare(0, 1, "#") == 0)) continue;
     const std::string& command = words[0].text;
-    pictureLine |= SameWord(command, "screenshot") || SameWord(command, "visualizer");
+    pictureLine |= SameWord(command, "screenshot") || SameWord(command, "visualizer") ||
+                   SameWord(command, "options");
     expected = LineParser(scenario, brokenTracks, number, words).Parse();
     if (expected.empty()) continue;
     errors.push_back("line " + std::to_string(number) + ": expected " + expected);
@@ -319,8 +357,8 @@ bool ParseScenario(const std::string& file, Scenario& out, std::vector<std::stri
   }
   if (!pictureLine)
     errors.push_back("line " + std::to_string(number) +
-                     ": expected at least one screenshot or visualizer line before the end of "
-                     "the file");
+                     ": expected at least one screenshot, visualizer or options line before the "
+                     "end of the file");
   if (!errors.empty()) return false;
   out = scenario;
   return true;

@@ -12,6 +12,12 @@
 //   screenshot up caption="After the fade-in"
 //   screenshot fading mid-fade   taken halfway through the next fade
 //   visualizer loud 120 40       the visualizer area with these channel levels (0 to 127)
+//   hover              the pointer moves onto the middle of the popup
+//   leave              the pointer moves off the popup, to just beside it
+//   options dialog caption="Options..."   iTunes' Options... command: a picture of the
+//                      settings dialog it opens, with the popup, then Cancel
+//
+// From the first hover or leave on, the pictures show the pointer where it is.
 //
 // A track without cover= has no artwork. Values with spaces go in double quotes; inside
 // them a backslash before a quote or a backslash stands for that character. The file is
@@ -32,7 +38,7 @@ struct Track {
 };
 
 enum Op { kPlay, kChange, kPause, kResume, kStop, kPress, kShuffle, kRepeat, kWait,
-          kScreenshot, kVisualizer };
+          kScreenshot, kVisualizer, kHover, kLeave, kOptions };
 
 enum Button { kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn };
 enum Repeat { kRepeatOff, kRepeatAll, kRepeatOne };
@@ -45,8 +51,8 @@ struct Step {
   int value = 0;        // shuffle 0/1, repeat code, wait ms, first visualizer level
   int value2 = 0;       // second visualizer level
   bool midFade = false; // screenshot during the next fade
-  std::string name;     // screenshot and visualizer: the picture's file name, without ".png"
-  std::string caption;  // screenshot and visualizer: words for the contact sheet
+  std::string name;     // screenshot, visualizer, options: the picture's file name, no ".png"
+  std::string caption;  // screenshot, visualizer, options: words for the contact sheet
 };
 
 struct Scenario {
@@ -55,6 +61,22 @@ struct Scenario {
 };
 
 const char* ButtonName(Button button);  // "PrevBtn" ...
+
+// Screen pixels; right and bottom are outside.
+struct Rect {
+  int left, top, right, bottom;
+};
+struct Point {
+  int x, y;
+};
+
+// Where "hover" puts the pointer: the middle of the popup.
+Point HoverPoint(const Rect& popup);
+
+// Where "leave" puts the pointer: off the popup but close to it, so that its picture still
+// shows the pointer: left of it, else right, else above, else below, whichever is on the
+// screen first, with room for the arrow between. False when the popup covers the screen.
+bool LeavePoint(const Rect& popup, int screenWidth, int screenHeight, Point& out);
 
 // Reads a whole scenario file, its bytes as they are. With mistakes (a line that is not
 // UTF-8 is one): false, `out` as it was, and `errors` says for each wrong line, in file

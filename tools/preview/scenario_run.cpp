@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include "composite_rules.h"
@@ -30,15 +33,18 @@ canvas::Canvas ToCanvas(const hostdouble::PixelImage& image) {
   return c;
 }
 
-// The popup as it stands at one moment: its pixels, place, opacity and z-order.
+// The popup as it stands at one moment: its pixels, place, opacity and z-order, and where
+// the pointer is.
 struct Moment {
   canvas::Canvas pixels;
   composite::PopupView view;
+  POINT pointer = {};
 };
 
 Moment TakeMoment(HWND popup, COLORREF key) {
   Moment m;
   m.pixels = ToCanvas(hostdouble::CaptureWindow(popup));
+  GetCursorPos(&m.pointer);
   RECT r = {};
   GetWindowRect(popup, &r);
   m.view.x = r.left;
@@ -101,6 +107,176 @@ class FadeCatch {
   Moment moment_;
 };
 FadeCatch* FadeCatch::active_ = nullptr;
+
+// A picture lent to GDI for the length of a scope: its pixels in a 32-bit DIB section
+// selected into a memory DC, and back in the picture, opaque, at the end.
+class GdiPicture {
+ public:
+  explicit GdiPicture(canvas::Canvas& picture) : picture_(picture) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    section_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                nullptr, 0);
+    dc_ = section_ ? CreateCompatibleDC(nullptr) : nullptr;
+    if (!dc_) return;
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+      const canvas::Rgba& c = picture.pixels[i];
+      bits_[i] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    }
+    kept_ = SelectObject(dc_, section_);
+  }
+  ~GdiPicture() {
+    if (dc_) {
+      GdiFlush();
+      for (size_t i = 0; i < picture_.pixels.size(); ++i)
+        picture_.pixels[i] = canvas::Opaque(bits_[i] & 0xFFFFFF);
+      SelectObject(dc_, kept_);
+      DeleteDC(dc_);
+    }
+    if (section_) DeleteObject(section_);
+  }
+  GdiPicture(const GdiPicture&) = delete;
+  GdiPicture& operator=(const GdiPicture&) = delete;
+  HDC Dc() const { return dc_; }  // null when the section could not be made
+
+ private:
+  canvas::Canvas& picture_;
+  HBITMAP section_ = nullptr;
+  uint32_t* bits_ = nullptr;  // 0x00RRGGBB
+  HDC dc_ = nullptr;
+  HGDIOBJ kept_ = nullptr;
+};
+
+// The pictures are made from the windows' own pixels, which never hold the pointer: the
+// system's arrow is drawn in at the pointer's place (x, y in the picture).
+void DrawPointer(canvas::Canvas& picture, int x, int y) {
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  ICONINFO icon = {};
+  if (!arrow || !GetIconInfo(arrow, &icon)) return;
+  if (icon.hbmMask) DeleteObject(icon.hbmMask);
+  if (icon.hbmColor) DeleteObject(icon.hbmColor);
+  GdiPicture gdi(picture);
+  if (gdi.Dc())
+    DrawIconEx(gdi.Dc(), x - int(icon.xHotspot), y - int(icon.yHotspot), arrow, 0, 0, 0, nullptr,
+               DI_NORMAL);
+}
+
+// The close button's cross, 8 by 7 pixels, two pixels a stroke, in the middle of `button`.
+// The system draws it from the Marlett font, which a Wine prefix may lack.
+void DrawCross(HDC dc, const RECT& button) {
+  const int left = (button.left + button.right - 8) / 2, top = (button.top + button.bottom - 7) / 2;
+  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+  for (int i = 0; i < 7; ++i)
+    for (int x : {left + i, left + i + 1, left + 6 - i, left + 7 - i})
+      SetPixel(dc, x, top + i, ink);
+}
+
+// A dialog's pixels with its frame and caption. Without a window manager on the display
+// (Xvfb) nobody draws the frame on the screen, so it is drawn here with the system's own
+// frame, caption and button drawing, as a dialog frame is laid out: a raised edge, one pixel
+// of face colour, the caption bar above a face-coloured line, the client area inside.
+canvas::Canvas FramedDialog(HWND dialog) {
+  RECT window = {};
+  GetWindowRect(dialog, &window);
+  POINT client = {0, 0};
+  ClientToScreen(dialog, &client);
+  const int width = window.right - window.left, height = window.bottom - window.top;
+  const int clientX = client.x - window.left, clientY = client.y - window.top;
+  canvas::Canvas framed(width, height, canvas::Opaque(0));
+  {
+    GdiPicture gdi(framed);
+    if (HDC dc = gdi.Dc()) {
+      RECT all = {0, 0, width, height};
+      FillRect(dc, &all, GetSysColorBrush(COLOR_3DFACE));
+      DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+      const int frame = clientX;  // the same on every side
+      RECT caption = {frame, frame, width - frame, clientY - 1};
+      DrawCaption(dialog, dc, &caption, DC_ACTIVE | DC_TEXT | DC_GRADIENT);
+      RECT close = {caption.right - GetSystemMetrics(SM_CXSIZE), caption.top + 2,
+                    caption.right - 2, caption.top + GetSystemMetrics(SM_CYSIZE) - 2};
+      DrawFrameControl(dc, &close, DFC_BUTTON, DFCS_BUTTONPUSH);
+      DrawCross(dc, close);
+    }
+  }
+  const canvas::Canvas inside = ToCanvas(hostdouble::CaptureWindow(dialog));
+  canvas::Copy(inside, 0, 0, inside.width, inside.height, framed, clientX, clientY);
+  return framed;
+}
+
+// The popup laid over what lies below it on the screen, as ComposeScreenshot lays it: the
+// colour key see-through, the rest at the popup's opacity.
+void LayPopupOver(canvas::Canvas& screen, const composite::PopupView& popup) {
+  const canvas::Canvas& p = *popup.pixels;
+  const float opacity = std::clamp(popup.alpha, 0, 255) / 255.0f;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const canvas::Rgba& c = p.At(x, y);
+      if (RGB(c.r, c.g, c.b) == popup.colourKey) continue;
+      canvas::Blend(screen, popup.x + x, popup.y + y, {c.r, c.g, c.b, 255}, opacity);
+    }
+}
+
+// iTunes' Options... command runs the plug-in's modal settings dialog inside the "cnfg"
+// call. A timer of this thread, which the dialog's own message loop runs, finds the dialog,
+// hands it to `take` once and presses Cancel, so the settings stay as they were.
+class DialogCatch {
+ public:
+  explicit DialogCatch(std::function<void(HWND)> take) : take_(std::move(take)) {
+    active_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~DialogCatch() {
+    KillTimer(nullptr, timer_);
+    active_ = nullptr;
+  }
+  DialogCatch(const DialogCatch&) = delete;
+  DialogCatch& operator=(const DialogCatch&) = delete;
+
+ private:
+  static BOOL CALLBACK TakeDialog(HWND window, LPARAM found) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  static BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "#32770") == 0) PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogCatch* self = active_;
+    if (!self || self->busy_) return;
+    self->busy_ = true;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog && !self->caught_) {
+      RedrawWindow(dialog, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      self->take_(dialog);
+      self->caught_ = true;
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   LPARAM(GetDlgItem(dialog, IDCANCEL)));
+    }
+    // A dialog that Cancel did not close is closed after 10 s: the run stops, not hangs.
+    if (++self->ticks_ > 200) EnumThreadWindows(GetCurrentThreadId(), CloseDialog, 0);
+    self->busy_ = false;
+  }
+  static DialogCatch* active_;
+  std::function<void(HWND)> take_;
+  UINT_PTR timer_ = 0;
+  int ticks_ = 0;
+  bool busy_ = false;
+  bool caught_ = false;
+};
+DialogCatch* DialogCatch::active_ = nullptr;
 
 // The visualizer area the host hands the plug-in: a plain window that paints nothing itself,
 // so what stays in it is the plug-in's fill.
@@ -293,8 +469,85 @@ class Player {
       case scenario::kScreenshot:
         return Save(step, Compose(TakeMoment(popup_, run_.settings.skin.transparentColor)));
       case scenario::kVisualizer: return Visualize(step);
+      case scenario::kHover: return MovePointer(step, true);
+      case scenario::kLeave: return MovePointer(step, false);
+      case scenario::kOptions: return Options(step);
     }
     return 0;
+  }
+
+  // SetCursorPos moves the pointer as a mouse does: in the loop after the step the popup gets
+  // its WM_MOUSEMOVE, or its WM_MOUSELEAVE when the pointer has gone.
+  int MovePointer(const scenario::Step& step, bool onto) {
+    RECT r = {};
+    GetWindowRect(popup_, &r);
+    const scenario::Rect popup = {r.left, r.top, r.right, r.bottom};
+    scenario::Point at = scenario::HoverPoint(popup);
+    if (!onto && !scenario::LeavePoint(popup, desktop_.width, desktop_.height, at)) {
+      fprintf(stderr, "lyrafen_preview: line %d: \"leave\": the popup covers the whole screen, "
+                      "so the pointer has nowhere else to go\n",
+              step.line);
+      return 4;
+    }
+    SetCursorPos(at.x, at.y);
+    pointerShown_ = true;
+    return 0;
+  }
+
+  int Options(const scenario::Step& step) {
+    canvas::Canvas picture;
+    int32_t status;
+    {
+      DialogCatch dialog([&](HWND window) { picture = DialogPicture(window); });
+      status = host_.Send(host::kConfigure);
+    }
+    if (status == host::kStatusUnimplemented) {
+      fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll does not take iTunes' Options... "
+                      "command: it opens its settings dialog only with SettingsDialog=1 in "
+                      "[General] of Lyrafen.ini\n",
+              step.line);
+      return 4;
+    }
+    if (status != host::kStatusOk || picture.width == 0) {
+      fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll opened no settings dialog for "
+                      "iTunes' Options... command (it answered %d)\n",
+              step.line, int(status));
+      return 4;
+    }
+    return Save(step, picture);
+  }
+
+  // The dialog with its frame over the desktop, the popup at its place and opacity (above the
+  // dialog when it is top-most, below the desktop's windows when it has sunk), cut to the
+  // dialog and the popup with the desktop margin around them.
+  canvas::Canvas DialogPicture(HWND dialog) {
+    RECT frame = {};
+    GetWindowRect(dialog, &frame);
+    const canvas::Canvas framed = FramedDialog(dialog);
+    const Moment m = TakeMoment(popup_, run_.settings.skin.transparentColor);
+    composite::PopupView view = m.view;
+    view.pixels = &m.pixels;
+    composite::PopupView under = view;
+    under.visible = view.visible && !view.topMost;
+    canvas::Canvas screen = composite::ComposeScreenshot(
+        desktop_, under, std::max(desktop_.width, desktop_.height));  // the whole screen
+    // A shadow under it, as the desktop's windows have.
+    canvas::FillRect(screen, frame.left + 3, frame.top + 4, frame.right + 3, frame.bottom + 5,
+                     canvas::WithAlpha(canvas::Opaque(0x000000), 60));
+    canvas::Copy(framed, 0, 0, framed.width, framed.height, screen, frame.left, frame.top);
+    if (view.visible && view.topMost) LayPopupOver(screen, view);
+    if (pointerShown_) DrawPointer(screen, m.pointer.x, m.pointer.y);
+    RECT shown = frame;
+    if (view.visible) {
+      const RECT popup = {view.x, view.y, view.x + m.pixels.width, view.y + m.pixels.height};
+      UnionRect(&shown, &frame, &popup);
+    }
+    InflateRect(&shown, kMargin, kMargin);
+    const RECT whole = {0, 0, screen.width, screen.height};
+    IntersectRect(&shown, &shown, &whole);
+    canvas::Canvas crop(shown.right - shown.left, shown.bottom - shown.top, canvas::Opaque(0));
+    canvas::Copy(screen, shown.left, shown.top, crop.width, crop.height, crop, 0, 0);
+    return crop;
   }
 
   // A press in the middle of the button, then what iTunes does when the bridge asks it to
@@ -337,7 +590,13 @@ class Player {
   canvas::Canvas Compose(const Moment& m) {
     composite::PopupView view = m.view;
     view.pixels = &m.pixels;
-    return composite::ComposeScreenshot(desktop_, view, kMargin);
+    canvas::Canvas shot = composite::ComposeScreenshot(desktop_, view, kMargin);
+    if (pointerShown_) {
+      int left, top;
+      composite::CropOrigin(desktop_, view, kMargin, left, top);
+      DrawPointer(shot, m.pointer.x - left, m.pointer.y - top);
+    }
+    return shot;
   }
 
   int Visualize(const scenario::Step& step) {
@@ -389,6 +648,8 @@ class Player {
   bool bridgeBound_ = false;  // Pictavo.dll loaded: each play starts a conversion
   int plays_ = 0;
   bool stopped_ = false;  // after a stop, play/pause starts the track again
+  // From the first hover or leave on, the pictures show where the scenario put the pointer.
+  bool pointerShown_ = false;
 };
 
 }  // namespace

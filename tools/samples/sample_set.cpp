@@ -19,8 +19,9 @@ namespace {
 
 const char kScenario[] =
     "# The Lyrafen demo: five tracks whose covers are of different kinds, one whose texts are\n"
-    "# in Japanese, Cyrillic and Greek, every button, the fades and the visualizer. Run it\n"
-    "# with lyrafen_preview (see the user guide). This file is UTF-8.\n"
+    "# in Japanese, Cyrillic and Greek, every button, the fades, the popup held under the\n"
+    "# pointer, the visualizer and the settings dialog. Run it with lyrafen_preview (see the\n"
+    "# user guide). This file is UTF-8.\n"
     "\n"
     "track harbour name=\"Harbour Lights\" artist=\"Mira Vale\" album=\"Night Lines\" "
     "cover=covers/harbour-lights.jpg\n"
@@ -61,11 +62,21 @@ const char kScenario[] =
     "play bare\n"
     "screenshot 12-no-artwork caption=\"A track without artwork\"\n"
     "play long\n"
-    "screenshot 13-long-title caption=\"A long title, cut at the edge of its box\"\n"
+    "screenshot 13-long-title caption=\"A long title ends in \\\"...\\\" at the edge of its box\"\n"
     "play dawn\n"
     "screenshot 14-other-scripts caption=\"A Japanese title, a Cyrillic artist, a Greek album\"\n"
-    "visualizer 15-visualizer-quiet 12 8 caption=\"Visualizer, quiet\"\n"
-    "visualizer 16-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n";
+    "hover\n"
+    "wait 4000\n"
+    "screenshot 15-held-under-pointer caption=\"The pointer on it: fully shown past its time\"\n"
+    "leave\n"
+    "screenshot 16-pointer-gone mid-fade caption=\"The pointer gone: its time again, then the "
+    "fade-out\"\n"
+    "wait 3600\n"
+    "visualizer 17-visualizer-quiet 12 8 caption=\"Visualizer, quiet\"\n"
+    "visualizer 18-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n"
+    "play harbour\n"
+    "options 19-settings-dialog caption=\"iTunes' Options... for Lyrafen: the settings dialog, "
+    "closed with Cancel\"\n";
 
 bool WriteText(const std::string& path, const char* text) {
   FILE* f = fopen(path.c_str(), "wb");

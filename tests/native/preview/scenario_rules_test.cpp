@@ -148,6 +148,11 @@ TEST(ScenarioSteps, EachCommandGivesItsStep) {
        0, 0, true, "g", "x"},
       {"visualizer", "visualizer loud 127 0 caption=\"Loud left\"", scenario::kVisualizer, -1, 0,
        127, 0, false, "loud", "Loud left"},
+      {"hover", "hover", scenario::kHover, -1, 0, 0, 0, false, "", ""},
+      {"leave any case", "Leave", scenario::kLeave, -1, 0, 0, 0, false, "", ""},
+      {"options", "options dialog", scenario::kOptions, -1, 0, 0, 0, false, "dialog", ""},
+      {"options captioned", "OPTIONS set-up caption=\"Options...\"", scenario::kOptions, -1, 0, 0,
+       0, false, "set-up", "Options..."},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +218,18 @@ TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
       {"visualizer level too high", "visualizer v 128 0\n", "line 3: expected two levels"},
       {"visualizer extra", "visualizer v 1 2 3\n", "line 3: expected caption=\"...\" after the two"},
       {"nothing to picture", "play t1\nwait 10\n",
-       "line 5: expected at least one screenshot or visualizer line"},
+       "line 5: expected at least one screenshot, visualizer or options line"},
+      {"hover with a place", "hover PrevBtn\n", "line 3: expected nothing after \"hover\", not "
+                                                "\"PrevBtn\""},
+      {"leave with a time", "leave 300\n", "line 3: expected nothing after \"leave\""},
+      {"options no name", "options\n", "line 3: expected a picture name after \"options\""},
+      {"options caption as name", "options caption=x\n", "line 3: expected a picture name"},
+      {"options mid-fade", "options d mid-fade\n",
+       "line 3: expected caption=\"...\" after the picture name, not \"mid-fade\""},
+      {"options name taken", "screenshot d\noptions d\n",
+       "line 4: expected a new picture name: \"d\" is already taken on line 3"},
+      {"screenshot after options of its name", "options d\nscreenshot d\n",
+       "line 4: expected a new picture name: \"d\" is already taken on line 3"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,8 +330,54 @@ TEST(ScenarioErrors, EmptyFileAsksForAPicture) {
   Scenario s;
   std::vector<std::string> errors;
   EXPECT_FALSE(ParseScenario("", s, errors));
-  EXPECT_EQ(Joined(errors), "line 1: expected at least one screenshot or visualizer line before "
-                            "the end of the file\n");
+  EXPECT_EQ(Joined(errors), "line 1: expected at least one screenshot, visualizer or options "
+                            "line before the end of the file\n");
+}
+
+TEST(ScenarioSteps, AnOptionsPictureIsEnoughOfAPicture) {
+  Scenario s;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseScenario("options dialog\n", s, errors)) << Joined(errors);
+  ASSERT_EQ(s.steps.size(), 1u);
+  EXPECT_EQ(s.steps[0].op, scenario::kOptions);
+}
+
+TEST(ScenarioPointer, HoverAimsAtThePopupsMiddle) {
+  const scenario::Point p = scenario::HoverPoint({1030, 889, 1255, 974});
+  EXPECT_EQ(p.x, 1142);
+  EXPECT_EQ(p.y, 931);
+}
+
+// Off the popup, on the screen, the arrow (tip top-left, 12 by 20) 12 pixels from its edge.
+TEST(ScenarioPointer, LeaveGoesBesideThePopupWhereTheScreenHasRoom) {
+  const struct {
+    const char* name;
+    scenario::Rect popup;
+    bool found;
+    scenario::Point at;
+  } cases[] = {
+      {"bottom right: to the left", {1030, 889, 1255, 974}, true, {1006, 931}},
+      {"at the left edge: to the right", {0, 100, 225, 185}, true, {236, 142}},
+      {"just room on the left", {24, 100, 249, 185}, true, {0, 142}},
+      {"one pixel short on the left", {23, 100, 248, 185}, true, {259, 142}},
+      {"as wide as the screen: above", {0, 500, 1280, 585}, true, {640, 468}},
+      {"wide and at the top: below", {0, 0, 1280, 85}, true, {640, 96}},
+      {"the whole screen: nowhere", {0, 0, 1280, 1024}, false, {0, 0}},
+      {"wider than the screen, past its edges", {-10, -10, 1300, 1040}, false, {0, 0}},
+      {"just room on the right", {0, 100, 1268, 185}, true, {1279, 142}},
+      {"one pixel short on the right: above", {0, 100, 1269, 185}, true, {634, 68}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scenario::Point at = {0, 0};
+    ASSERT_EQ(scenario::LeavePoint(c.popup, 1280, 1024, at), c.found);
+    EXPECT_EQ(at.x, c.at.x);
+    EXPECT_EQ(at.y, c.at.y);
+    if (!c.found) continue;
+    EXPECT_FALSE(at.x >= c.popup.left && at.x < c.popup.right && at.y >= c.popup.top &&
+                 at.y < c.popup.bottom)
+        << "the pointer is still on the popup";
+  }
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ Image LoadPicture(const std::string& folder, const std::string& name) {
   return image;
 }
 
+bool IsWhite(const canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
 // The popup's place in a screenshot of the default skin, and the desktop the preview host
 // draws under it.
 class PopupPictures : public testing::Test {
@@ -158,6 +160,45 @@ class PopupPictures : public testing::Test {
     for (int y = b.top; y < b.bottom; ++y)
       for (int x = b.left; x < b.right; ++x) n += test(Unblend(shot, x, y));
     return n;
+  }
+  // The runs of columns with white ink in a text box, left to right, with the rows their ink
+  // covers; a few columns past the box's right edge, where the last dot of "..." may reach.
+  struct InkRun {
+    int left, right, top, bottom;  // in popup pixels; right and bottom outside
+  };
+  std::vector<InkRun> InkRuns(const Image& shot, const skin::Box& box) const {
+    std::vector<InkRun> runs;
+    bool inRun = false;
+    for (int x = box.left; x < box.right + 3; ++x) {
+      int top = box.bottom, bottom = box.top;
+      for (int y = box.top; y < box.bottom; ++y)
+        if (IsWhite(Unblend(shot, x, y))) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+      if (top >= bottom) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) runs.push_back({x, x + 1, top, bottom});
+      InkRun& run = runs.back();
+      run.right = x + 1;
+      run.top = std::min(run.top, top);
+      run.bottom = std::max(run.bottom, bottom);
+      inRun = true;
+    }
+    return runs;
+  }
+  // Letters, then three dots: small, alike, side by side low in the box.
+  bool EndsInDots(const Image& shot, const skin::Box& box) const {
+    const std::vector<InkRun> runs = InkRuns(shot, box);
+    if (runs.size() < 4) return false;
+    const InkRun* dots = &runs[runs.size() - 3];
+    for (int i = 0; i < 3; ++i)
+      if (dots[i].right - dots[i].left > 3 || dots[i].bottom - dots[i].top > 3 ||
+          dots[i].top != dots[0].top || dots[i].top < (box.top + box.bottom) / 2)
+        return false;
+    return runs[runs.size() - 4].bottom - runs[runs.size() - 4].top > 5;
   }
   int DifferenceInBox(const Image& a, const Image& b, const skin::Box& box) const {
     int n = 0;
@@ -203,7 +244,8 @@ int SampleScenario::exitCode_ = -1;
 const char* const kPictures[] = {
     "01-start", "02-large-jpeg", "03-fading-out", "04-sunk", "05-png-alpha", "06-shuffle-on",
     "07-repeat-all", "08-repeat-one", "09-stopped", "10-grey", "11-fading-in", "12-no-artwork",
-    "13-long-title", "14-other-scripts", "15-visualizer-quiet", "16-visualizer-loud", "sheet"};
+    "13-long-title", "14-other-scripts", "15-held-under-pointer", "16-pointer-gone",
+    "17-visualizer-quiet", "18-visualizer-loud", "19-settings-dialog", "sheet"};
 
 TEST_F(SampleScenario, WritesEveryPictureAndNamesIt) {
   EXPECT_EQ(exitCode_, 0) << output_;
@@ -216,7 +258,6 @@ TEST_F(SampleScenario, WritesEveryPictureAndNamesIt) {
   EXPECT_EQ(output_.find("skin: problem"), std::string::npos) << output_;
 }
 
-bool IsWhite(const canvas::Rgba& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool IsWarm(const canvas::Rgba& c) { return c.r > 200 && c.b < 140; }
 bool IsRed(const canvas::Rgba& c) { return c.r > 180 && c.g < 110 && c.b < 120; }
 bool IsColoured(const canvas::Rgba& c) {
@@ -303,10 +344,137 @@ TEST_F(SampleScenario, FadesSinkingAndTheVisualizer) {
   EXPECT_TRUE(ShowsDesktop(sunk, coveredX, coveredY)) << "sunk: below it";
   EXPECT_FALSE(ShowsDesktop(sunk, layout_.popupWidth - 20, 40)) << "the rest still shows";
 
-  Image quiet = Load("15-visualizer-quiet"), loud = Load("16-visualizer-loud");
+  Image quiet = Load("17-visualizer-quiet"), loud = Load("18-visualizer-loud");
   EXPECT_EQ(Show(quiet.At(quiet.width / 2, quiet.height / 2)), "(16, 16, 24)");
   EXPECT_EQ(Show(loud.At(5, 5)), "(220, 220, 254)");
   EXPECT_EQ(Show(loud.At(loud.width - 1, loud.height - 1)), "(220, 220, 254)");
+}
+
+// With the shipped TextEllipsis a line too long for its box ends in "...", and one that fits
+// does not.
+TEST_F(SampleScenario, ALineTooLongForItsBoxEndsInThreeDots) {
+  Image cut = Load("13-long-title"), fits = Load("02-large-jpeg");
+  for (skin::Member box : {skin::kTitle, skin::kArtist, skin::kAlbum}) {
+    SCOPED_TRACE(skin::MemberName(box));
+    EXPECT_TRUE(EndsInDots(cut, layout_.boxes[box])) << "the long track's line";
+    EXPECT_FALSE(EndsInDots(fits, layout_.boxes[box])) << "Harbour Lights' line";
+  }
+}
+
+// "hover" puts the pointer on the popup's middle: 4 s later, past its 3 s, the popup is just
+// as it came up, with the arrow drawn where the pointer is. After "leave" the picture half way
+// through the fade-out shows the arrow beside the popup, on the left.
+TEST_F(SampleScenario, ThePointerHoldsThePopupAndItsLeavingLetsItFade) {
+  Image up = Load("14-other-scripts"), held = Load("15-held-under-pointer"),
+        gone = Load("16-pointer-gone");
+  ASSERT_EQ(held.width, up.width);
+  ASSERT_EQ(held.height, up.height);
+  const int hoverX = popupX_ + layout_.popupWidth / 2, hoverY = popupY_ + layout_.popupHeight / 2;
+  auto nearHover = [&](int x, int y) {
+    return x >= hoverX - 2 && x < hoverX + 32 && y >= hoverY - 2 && y < hoverY + 32;
+  };
+  int arrow = 0, elsewhere = 0;
+  for (int y = 0; y < up.height; ++y)
+    for (int x = 0; x < up.width; ++x)
+      if (Show(up.At(x, y)) != Show(held.At(x, y))) ++(nearHover(x, y) ? arrow : elsewhere);
+  EXPECT_GT(arrow, 30) << "the arrow at the popup's middle";
+  EXPECT_EQ(elsewhere, 0) << "held: as fully shown as it came up";
+
+  const int x = 150, y = 70;  // a pixel of the panel, away from the arrow
+  auto distance = [&](const Image& shot) {
+    canvas::Rgba s = shot.At(popupX_ + x, popupY_ + y), d = empty_.At(popupX_ + x, popupY_ + y);
+    return std::abs(s.r - d.r) + std::abs(s.g - d.g) + std::abs(s.b - d.b);
+  };
+  EXPECT_GT(distance(gone), 0);
+  EXPECT_LT(distance(gone), distance(held) * 3 / 4) << "fading out once the pointer has gone";
+  // The arrow's tip 24 pixels left of the popup, at its middle height.
+  auto arrowBeside = [&](const Image& shot) {
+    int n = 0;
+    for (int ay = hoverY - 2; ay < hoverY + 24; ++ay)
+      for (int ax = popupX_ - 26; ax < popupX_ - 2; ++ax)
+        n += Show(shot.At(ax, ay)) != Show(empty_.At(ax, ay));
+    return n;
+  };
+  EXPECT_GT(arrowBeside(gone), 30);
+  EXPECT_EQ(arrowBeside(held), 0);
+}
+
+// "options": iTunes' Options... command; the picture shows the settings dialog with its frame
+// over the desktop, and the popup at its place; Cancel writes no settings file.
+TEST_F(SampleScenario, TheSettingsDialogWithItsFrameAndThePopup) {
+  Image dialog = Load("19-settings-dialog"), harbour = Load("02-large-jpeg");
+  ASSERT_GT(dialog.width, 2 * harbour.width);
+  ASSERT_GT(dialog.height, 2 * harbour.height);
+  // Its caption bar: a row of the active caption's gradient across more than 400 pixels.
+  const COLORREF from = GetSysColor(COLOR_ACTIVECAPTION);
+  const COLORREF to = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  auto between = [](int v, int a, int b) {
+    return v >= std::min(a, b) - 2 && v <= std::max(a, b) + 2;
+  };
+  auto isCaption = [&](const canvas::Rgba& c) {
+    return between(c.r, GetRValue(from), GetRValue(to)) &&
+           between(c.g, GetGValue(from), GetGValue(to)) &&
+           between(c.b, GetBValue(from), GetBValue(to));
+  };
+  int longest = 0;
+  for (int y = 0; y < dialog.height; ++y)
+    for (int x = 0, run = 0; x < dialog.width; ++x) {
+      run = isCaption(dialog.At(x, y)) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  EXPECT_GT(longest, 400) << "no caption bar";
+  // Its controls: mostly the face colour of dialogs, with dark text on it.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  int faces = 0, dark = 0;
+  for (int y = 0; y < dialog.height; ++y)
+    for (int x = 0; x < dialog.width; ++x) {
+      canvas::Rgba c = dialog.At(x, y);
+      faces += RGB(c.r, c.g, c.b) == face;
+      dark += c.r + c.g + c.b < 150;
+    }
+  EXPECT_GT(faces, 120000);
+  EXPECT_GT(dark, 500);
+  // The popup in the bottom-right corner, the desktop margin around it where the screen has
+  // room: the harbour's cover as in its own picture.
+  const int right =
+      std::min(kMargin, GetSystemMetrics(SM_CXSCREEN) - view_.x - layout_.popupWidth);
+  const int below =
+      std::min(kMargin, GetSystemMetrics(SM_CYSCREEN) - view_.y - layout_.popupHeight);
+  const int atX = dialog.width - right - layout_.popupWidth;
+  const int atY = dialog.height - below - layout_.popupHeight;
+  const skin::Box& art = layout_.boxes[skin::kArtwork];
+  int same = 0;
+  for (int y = art.top; y < art.bottom; ++y)
+    for (int x = art.left; x < art.right; ++x)
+      same += Show(dialog.At(atX + x, atY + y)) == Show(harbour.At(popupX_ + x, popupY_ + y));
+  EXPECT_EQ(same, (art.right - art.left) * (art.bottom - art.top));
+  char appData[MAX_PATH] = {};
+  GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
+  EXPECT_EQ(GetFileAttributesA((std::string(appData) + "\\Lyrafen\\Lyrafen.ini").c_str()),
+            INVALID_FILE_ATTRIBUTES)
+      << "Cancel: no per-user settings file";
+}
+
+// The sheet: the popup pictures three a row, in cells of their size; the larger dialog
+// picture on a row of its own, at its own size.
+TEST_F(SampleScenario, TheSheetGivesTheDialogARowOfItsOwn) {
+  constexpr int kGap = 20, kCaption = 38, kHeading = 56;
+  Image sheet = Load("sheet"), first = Load("01-start"), loud = Load("18-visualizer-loud"),
+        dialog = Load("19-settings-dialog");
+  const int rowHeight = first.height + kCaption + kGap;
+  EXPECT_EQ(sheet.width, kGap + 3 * (first.width + kGap));
+  const int dialogTop = kHeading + 6 * rowHeight;  // after 18 pictures
+  EXPECT_EQ(sheet.height, dialogTop + dialog.height + kCaption + kGap);
+  auto sameAt = [&](const Image& picture, int left, int top) {
+    int differ = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        differ += Show(sheet.At(left + x, top + y)) != Show(picture.At(x, y));
+    return differ;
+  };
+  EXPECT_EQ(sameAt(first, kGap, kHeading), 0);
+  EXPECT_EQ(sameAt(loud, kGap + 2 * (first.width + kGap), kHeading + 5 * rowHeight), 0);
+  EXPECT_EQ(sameAt(dialog, kGap, dialogTop), 0);
 }
 
 // Titles in other scripts, from a scenario file saved as Notepad saves UTF-8 (a byte-order
@@ -492,6 +660,16 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
       {"a plug-in that is no DLL", kOneShot, Plugin::kNotADll, nullptr, 3, kNotADllSays},
       {"missing bitmap", kOneShot, Plugin::kBuilt, "[General]\r\n[skin]\r\nBgImage=gone.bmp\r\n", 1,
        "skin: problem: The skin bitmap \"gone.bmp\" (BgImage) was not found"},
+      {"nowhere to leave to", "track t1 name=x\nplay t1\nhover\nleave\nscreenshot a\n",
+       Plugin::kBuilt,
+       // as large as the screen (a larger size is cut to it), at no distance from the corner
+       "[General]\r\nPopupWindow.left=0\r\nPopupWindow.top=0\r\n"
+       "[skin]\r\nPopupWindow.width=4000\r\nPopupWindow.height=4000\r\n", 4,
+       "line 4: \"leave\": the popup covers the whole screen, so the pointer has nowhere else "
+       "to go"},
+      {"options without the dialog", "options d\n", Plugin::kBuilt, "[General]\r\n", 4,
+       "line 1: Lyrafen.dll does not take iTunes' Options... command: it opens its settings "
+       "dialog only with SettingsDialog=1 in [General] of Lyrafen.ini"},
       {"title outside the popup", kOneShot, Plugin::kBuilt,
        "[skin]\r\nTitle.left=100\r\nTitle.right=300\r\nTitle.top=5\r\nTitle.bottom=20\r\n", 1,
        "Title (left 100, top 5, right 300, bottom 20) lies partly outside the 225 x 85 popup"},
@@ -807,6 +985,36 @@ TEST_F(SkinChecks, ARunLengthSkinBitmapIsShown) {
     EXPECT_LE(std::abs(p.r - 40) + std::abs(p.g - 90) + std::abs(p.b - 120), 6)
         << at.first << ", " << at.second << ": got " << Show(p) << ", expected (40, 90, 120)";
   }
+}
+
+// Options... and its Cancel leave the popup as it was; the scenario goes on after it.
+TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
+  const std::string folder = hostdouble::StageFolder() + "options\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+  // Long enough a display time that the popup stays up from one picture to the next.
+  ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
+                        ReplaceLine(defaultskin::SettingsText(layout_),
+                                    "PopupDuration=3000", "PopupDuration=60000")));
+  ASSERT_TRUE(WriteText(folder + "test.scenario",
+                        "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\n"
+                        "screenshot before\noptions dialog\nscreenshot after\n"));
+  const int code =
+      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                          " " + Quote(folder + "test.scenario")),
+                  folder + "output.txt");
+  const std::string output = ReadText(folder + "output.txt");
+  ASSERT_EQ(code, 0) << output;
+  const Image before = LoadPicture(folder + "out\\", "before"),
+              after = LoadPicture(folder + "out\\", "after");
+  ASSERT_GT(before.width, 0);
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  int differ = 0;
+  for (int y = 0; y < before.height; ++y)
+    for (int x = 0; x < before.width; ++x) differ += Show(before.At(x, y)) != Show(after.At(x, y));
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(LoadPicture(folder + "out\\", "dialog").width, before.width);
 }
 
 TEST(PreviewHelp, PrintsTheUsageAndStops) {
