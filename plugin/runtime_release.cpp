@@ -1,4 +1,4 @@
-// Gives the C++ runtime's exception reserve back when Lyrafen.dll is unloaded (see
+// Gives back what the C++ runtime would keep after Lyrafen.dll is unloaded (see
 // runtime_release.h).
 #include "runtime_release.h"
 
