@@ -1,0 +1,149 @@
+// The host loads the plug-in, starts it, plays, shuts it down and unloads it, and may do so
+// again and again in one process (a user turning plug-ins off and on, a host that reloads
+// them). Each round loads and unloads both DLLs, since "clr " lets the bridge go. Two hundred
+// rounds must leave the handles, GDI objects, windows and heap where the first few left
+// them: whatever one round keeps, even one handle, shows two hundred times over.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cover_watch.h"
+#include "fake_player.h"
+#include "host_double.h"
+#include "resource_counters.h"
+#include "window_probe.h"
+
+namespace {
+
+constexpr int kRounds = 200;
+// The rounds before the first count: COM, the X11 driver and the font cache keep what they
+// keep on the first use.
+constexpr int kSettledRounds = 5;
+constexpr int kPlaysPerRound = 3;
+
+// A skin with a background and a cover, and short fades: the plays and the "clr " come in
+// the middle of a show.
+constexpr char kSettings[] =
+    "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=3\r\n"
+    "AlphaBlendValue=196\r\nskin=skin\r\n"
+    "[skin]\r\nPopupWindow.height=85\r\nPopupWindow.width=225\r\nBgImage=bg.bmp\r\n"
+    "Title.top=8\r\nTitle.left=88\r\nTitle.bottom=26\r\nTitle.right=218\r\n"
+    "Artwork.top=5\r\nArtwork.left=5\r\nArtwork.bottom=80\r\nArtwork.right=80\r\n"
+    "FontName=Tahoma\r\n";
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  uint8_t buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  fclose(file);
+  return bytes;
+}
+
+// Pumps until `count` conversions have reported. Unlike CoverWatch::WaitFor it does not wait
+// for the queue to go quiet: the next play or the "clr " comes in the middle of the show, as
+// a host's messages may.
+bool PumpUntilConverted(const hostdouble::CoverWatch& covers, int count) {
+  const DWORD start = GetTickCount();
+  while (covers.Seen() < count) {
+    if (GetTickCount() - start > 20000) return false;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}
+
+class UnloadRounds : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string plugins = hostdouble::PluginsFolder();
+    ASSERT_TRUE(hostdouble::WriteSettings(kSettings));
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(plugins + "bg.bmp", 225, 85, [](int x, int y) {
+      return RGB(20, 30 + y, 60 + x % 100);
+    }));
+    const std::string cover = hostdouble::StageFolder() + "rounds-cover.bmp";
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(cover, 200, 200, [](int x, int y) {
+      return RGB(x, y, 140);
+    }));
+    player = &fakeplayer::Install();
+    player->state = 1;
+    player->artworkCount = 1;
+    player->pictureBytes = ReadAll(cover);
+    DeleteFileA(cover.c_str());
+    ASSERT_FALSE(player->pictureBytes.empty());
+  }
+  void TearDown() override {
+    if (host.reference) host.HandlerCleanup();
+    if (host.Loaded()) host.EntryCleanup();
+    host.Unload();
+    fakeplayer::Uninstall();
+    hostdouble::RemoveSettings();
+    DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
+  }
+
+  // Start, a few plays that each convert a cover, shut down, unload.
+  void Round(int round) {
+    ASSERT_TRUE(host.Start()) << "round " << round;
+    for (int play = 1; play <= kPlaysPerRound; ++play) {
+      host::TrackRecord track = hostdouble::MakeTrack(
+          "Song " + std::to_string(round) + "." + std::to_string(play), "Singer", "Album");
+      ASSERT_EQ(host.Play(&track), 0) << "round " << round << ", play " << play;
+      ASSERT_TRUE(PumpUntilConverted(covers, covers.Seen() + 1))
+          << "round " << round << ", play " << play;
+    }
+    ASSERT_EQ(host.HandlerCleanup(), 0) << "round " << round;
+    ASSERT_EQ(host.EntryCleanup(), 0) << "round " << round;
+    host.Unload();
+    // The double's and the fake's records of the round would grow round by round.
+    host.codes.clear();
+    player->calls.clear();
+  }
+
+  fakeplayer::Player* player = nullptr;
+  hostdouble::CoverWatch covers;
+  hostdouble::Host host;
+};
+
+TEST_F(UnloadRounds, TwoHundredRoundsKeepEveryCountFlat) {
+  const std::string plugins = hostdouble::PluginsFolder();
+  hostdouble::ResourceCounts settled;
+  DWORD start = GetTickCount();
+  for (int round = 1; round <= kRounds; ++round) {
+    Round(round);
+    if (HasFatalFailure()) return;
+    // Both DLLs really went: a DLL that stayed would keep its runtime, and flat counts
+    // would prove nothing.
+    ASSERT_EQ(GetModuleHandleA((plugins + "Lyrafen.dll").c_str()), nullptr) << "round " << round;
+    ASSERT_EQ(GetModuleHandleA((plugins + "Pictavo.dll").c_str()), nullptr) << "round " << round;
+    if (round == kSettledRounds || round % 50 == 0) {
+      hostdouble::Flush();
+      hostdouble::ResourceCounts now = hostdouble::CountResources();
+      if (round == kSettledRounds) settled = now;
+      printf("after round %d (%lu s): %s\n", round,
+             static_cast<unsigned long>((GetTickCount() - start) / 1000),
+             hostdouble::Describe(now).c_str());
+    }
+  }
+  hostdouble::Flush();
+  hostdouble::ResourceCounts last = hostdouble::CountResources();
+  const std::string span =
+      ", from round " + std::to_string(kSettledRounds) + " to " + std::to_string(kRounds);
+  EXPECT_LE(last.handles, settled.handles) << "handles" << span;
+  EXPECT_LE(last.gdiObjects, settled.gdiObjects) << "GDI objects" << span;
+  EXPECT_LE(last.windows, settled.windows) << "windows" << span;
+  EXPECT_LE(last.heapBytes, settled.heapBytes) << "heap busy bytes" << span;
+}
+
+}  // namespace
