@@ -57,6 +57,10 @@ class TemplateWriter {
   size_t used_ = 0;
 };
 
+// At file scope, made as the DLL loads: a function-local static made at first use would take a
+// lock from the C++ runtime that is never closed, one handle lost with each unload.
+TemplateWriter templateWriter;
+
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 DWORD StyleOf(const DialogControl& c) {
@@ -466,15 +470,14 @@ int32_t RunSettingsDialog(HWND owner) {
     SetForegroundWindow(settingsDialog);
     return host::kStatusOk;
   }
-  static TemplateWriter writer;
-  writer.Reset();
+  templateWriter.Reset();
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
-  if (!WriteTemplate(writer)) return host::kStatusOutOfMemory;
+  if (!WriteTemplate(templateWriter)) return host::kStatusOutOfMemory;
   before = CurrentValues();
   SetThreadDpiContextFn setContext = ThreadDpiSetter();
   hostDpiContext = setContext ? setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) : nullptr;
-  INT_PTR result = DialogBoxIndirectParamW(pluginInstance, writer.Template(), owner,
+  INT_PTR result = DialogBoxIndirectParamW(pluginInstance, templateWriter.Template(), owner,
                                            SettingsDialogProc, 0);
   if (hostDpiContext) setContext(hostDpiContext);
   hostDpiContext = nullptr;

@@ -30,14 +30,15 @@ bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsP
   return true;
 }
 
-const RgbQuad* GreyRamp() {
-  static const std::array<RgbQuad, 256> ramp = [] {
-    std::array<RgbQuad, 256> entries{};
-    for (int i = 0; i < 256; ++i)
-      entries[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
-    return entries;
-  }();
-  return ramp.data();
-}
+// Built by the compiler: a function-local static made at first use would take a lock from
+// the C++ runtime that is never closed, one handle lost each time the host unloads the DLL.
+constexpr std::array<RgbQuad, 256> kGreyRamp = [] {
+  std::array<RgbQuad, 256> entries{};
+  for (int i = 0; i < 256; ++i)
+    entries[size_t(i)] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};
+  return entries;
+}();
+
+const RgbQuad* GreyRamp() { return kGreyRamp.data(); }
 
 }  // namespace imaging

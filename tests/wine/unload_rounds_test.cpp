@@ -21,15 +21,18 @@
 namespace {
 
 constexpr int kRounds = 200;
-// The rounds before the first count: COM, the X11 driver and the font cache keep what they
-// keep on the first use.
-constexpr int kSettledRounds = 5;
+// Every tenth round also opens the settings dialog: nineteen times over the rounds counted.
+// Not every round, since without a window manager a dialog takes Wine two seconds to close.
+constexpr int kDialogEvery = 10;
+// The rounds before the first count: COM, the X11 driver, the font cache and the common
+// controls keep what they keep on the first use (the first dialog: 24 GDI objects).
+constexpr int kSettledRounds = kDialogEvery;
 constexpr int kPlaysPerRound = 3;
 
 // A skin with a background and a cover, and short fades: the plays and the "clr " come in
 // the middle of a show.
 constexpr char kSettings[] =
-    "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=3\r\n"
+    "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=3\r\nSettingsDialog=1\r\n"
     "AlphaBlendValue=196\r\nskin=skin\r\n"
     "[skin]\r\nPopupWindow.height=85\r\nPopupWindow.width=225\r\nBgImage=bg.bmp\r\n"
     "Title.top=8\r\nTitle.left=88\r\nTitle.bottom=26\r\nTitle.right=218\r\n"
@@ -65,6 +68,23 @@ bool PumpUntilConverted(const hostdouble::CoverWatch& covers, int count) {
   return true;
 }
 
+// The settings dialog is modal inside "cnfg": a timer of this thread, which the dialog's own
+// message loop runs, presses its Cancel.
+BOOL CALLBACK CancelDialog(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, "#32770") != 0) return TRUE;
+  PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+bool dialogCancelled;
+void CALLBACK CancelTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (dialogCancelled) return;
+  EnumThreadWindows(GetCurrentThreadId(), CancelDialog, LPARAM(&dialogCancelled));
+}
+
 class UnloadRounds : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,9 +113,17 @@ class UnloadRounds : public testing::Test {
     DeleteFileA((hostdouble::PluginsFolder() + "bg.bmp").c_str());
   }
 
-  // Start, a few plays that each convert a cover, shut down, unload.
+  // Start, a few plays that each convert a cover, now and then the settings dialog, shut
+  // down, unload.
   void Round(int round) {
     ASSERT_TRUE(host.Start()) << "round " << round;
+    if (round % kDialogEvery == 0) {
+      dialogCancelled = false;
+      UINT_PTR timer = SetTimer(nullptr, 0, 10, CancelTimer);
+      EXPECT_EQ(host.Send(host::kConfigure), 0) << "round " << round;
+      KillTimer(nullptr, timer);
+      ASSERT_TRUE(dialogCancelled) << "round " << round << ": no settings dialog";
+    }
     for (int play = 1; play <= kPlaysPerRound; ++play) {
       host::TrackRecord track = hostdouble::MakeTrack(
           "Song " + std::to_string(round) + "." + std::to_string(play), "Singer", "Album");
