@@ -48,18 +48,6 @@ int PlaysToMake() {
   return plays >= kSettledFraction ? plays : kDefaultPlays;
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  uint8_t buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  fclose(file);
-  return bytes;
-}
-
 class PlaySoak : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,16 +57,12 @@ class PlaySoak : public testing::Test {
     ASSERT_TRUE(hostdouble::WriteBitmapFile(plugins + "bg.bmp", 330, 85, [](int x, int y) {
       return x < 225 ? RGB(20, 30 + y, 60) : RGB(200, 120, 0);
     }));
-    const std::string cover = hostdouble::StageFolder() + "soak-cover.bmp";
-    ASSERT_TRUE(hostdouble::WriteBitmapFile(cover, 300, 300, [](int x, int y) {
-      return RGB(x % 256, y % 256, 140);
-    }));
     player = &fakeplayer::Install();
     player->state = 1;
     player->artworkCount = 1;
-    player->pictureBytes = ReadAll(cover);
-    DeleteFileA(cover.c_str());
-    ASSERT_FALSE(player->pictureBytes.empty());
+    player->pictureBytes = hostdouble::BitmapFileBytes(300, 300, [](int x, int y) {
+      return RGB(x % 256, y % 256, 140);
+    });
     ASSERT_TRUE(host.Start());
   }
   void TearDown() override {

@@ -106,19 +106,6 @@ std::wstring Text(HWND window) {
   return text;
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::string bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
 std::vector<hostdouble::Protocol> Protocols() {
 #if defined(_WIN64)
   return {hostdouble::Protocol::kCurrent};
@@ -295,7 +282,8 @@ TEST_F(Dialog, OkWritesOnlyWhatChangedToTheUserFileAndAppliesItAtOnce) {
     EXPECT_EQ(UserGeneral(), expected);
     EXPECT_EQ(monitorChoices, GetSystemMetrics(SM_CMONITORS) + 2)
         << "the main monitor, each monitor, the one iTunes is on";
-    EXPECT_EQ(ReadBytes(shippedPath), kShipped) << "the plug-ins folder is never written";
+    EXPECT_EQ(hostdouble::ReadWholeFile(shippedPath), kShipped)
+        << "the plug-ins folder is never written";
 
     // Applied without a new "init": place, skin size, opacity, fonts, fades.
     RECT rect = PopupRect();

@@ -342,19 +342,6 @@ TEST_F(Settings, TheDisplayTimeIsAtLeast100Ms) {
 
 // A skin bitmap that its header does not vouch for is never handed to the system's loader:
 // the popup paints the plain background, as without a skin.
-std::string ReadWholeFile(const std::string& path) {
-  std::string bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
 void PutField(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = char(uint8_t(value >> (8 * i)));
 }
@@ -380,7 +367,8 @@ TEST_F(Settings, ADamagedSkinBitmapShowsThePlainBackground) {
   constexpr COLORREF kPlainBackground = RGB(32, 32, 36);
   const std::string path = hostdouble::PluginsFolder() + "damaged.bmp";
   WriteSkin(path);
-  const std::string sound = ReadWholeFile(path);  // 225 x 85, 24 bits: 54 + 57460 bytes
+  // 225 x 85, 24 bits: 54 + 57460 bytes
+  const std::string sound = hostdouble::ReadWholeFile(path);
   ASSERT_EQ(sound.size(), 54u + 676 * 85);
   std::string huge = sound;
   PutField(huge, 18, 100000);

@@ -39,18 +39,6 @@ constexpr char kSettings[] =
     "Artwork.top=5\r\nArtwork.left=5\r\nArtwork.bottom=80\r\nArtwork.right=80\r\n"
     "FontName=Tahoma\r\n";
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  uint8_t buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  fclose(file);
-  return bytes;
-}
-
 // Pumps until `count` conversions have reported. Unlike CoverWatch::WaitFor it does not wait
 // for the queue to go quiet: the next play or the "clr " comes in the middle of the show, as
 // a host's messages may.
@@ -93,16 +81,12 @@ class UnloadRounds : public testing::Test {
     ASSERT_TRUE(hostdouble::WriteBitmapFile(plugins + "bg.bmp", 225, 85, [](int x, int y) {
       return RGB(20, 30 + y, 60 + x % 100);
     }));
-    const std::string cover = hostdouble::StageFolder() + "rounds-cover.bmp";
-    ASSERT_TRUE(hostdouble::WriteBitmapFile(cover, 200, 200, [](int x, int y) {
-      return RGB(x, y, 140);
-    }));
     player = &fakeplayer::Install();
     player->state = 1;
     player->artworkCount = 1;
-    player->pictureBytes = ReadAll(cover);
-    DeleteFileA(cover.c_str());
-    ASSERT_FALSE(player->pictureBytes.empty());
+    player->pictureBytes = hostdouble::BitmapFileBytes(200, 200, [](int x, int y) {
+      return RGB(x, y, 140);
+    });
   }
   void TearDown() override {
     if (host.reference) host.HandlerCleanup();

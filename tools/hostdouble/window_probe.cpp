@@ -99,6 +99,17 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   return fclose(file) == 0 && ok;
 }
 
+std::string ReadWholeFile(const std::string& path) {
+  std::string bytes;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  fclose(file);
+  return bytes;
+}
+
 bool WriteSettings(const std::string& text) {
   return WriteTextFile(PluginsFolder() + "Lyrafen.ini", text);
 }
@@ -114,8 +125,8 @@ bool PlaceBridge(const char* binFileName) {
   return false;
 }
 
-bool WriteBitmapFile(const std::string& path, int width, int height,
-                     const std::function<COLORREF(int x, int y)>& colour) {
+std::vector<uint8_t> BitmapFileBytes(int width, int height,
+                                     const std::function<COLORREF(int x, int y)>& colour) {
   const int stride = (width * 3 + 3) & ~3;
   BITMAPFILEHEADER file = {};
   BITMAPINFOHEADER info = {};
@@ -141,6 +152,12 @@ bool WriteBitmapFile(const std::string& path, int width, int height,
       row[3 * x + 2] = GetRValue(c);
     }
   }
+  return bytes;
+}
+
+bool WriteBitmapFile(const std::string& path, int width, int height,
+                     const std::function<COLORREF(int x, int y)>& colour) {
+  std::vector<uint8_t> bytes = BitmapFileBytes(width, height, colour);
   return WriteTextFile(path, std::string(bytes.begin(), bytes.end()));
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hostdouble {
 
@@ -35,12 +36,17 @@ COLORREF PixelAt(HWND window, int x, int y);
 HWND CreateFocusWindow();
 
 bool WriteTextFile(const std::string& path, const std::string& text);
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 // "Lyrafen.ini" in the staged plug-ins folder: written, or removed.
 bool WriteSettings(const std::string& text);
 void RemoveSettings();
 // Puts a DLL of the build over the staged "Pictavo.dll", or removes the bridge (null).
 bool PlaceBridge(const char* binFileName);
-// A 24-bit bottom-up Windows bitmap whose pixel (x, y), counted from the top, is colour(x, y).
+// A 24-bit bottom-up Windows bitmap whose pixel (x, y), counted from the top, is colour(x, y):
+// its file's bytes, or the file written.
+std::vector<uint8_t> BitmapFileBytes(int width, int height,
+                                     const std::function<COLORREF(int x, int y)>& colour);
 bool WriteBitmapFile(const std::string& path, int width, int height,
                      const std::function<COLORREF(int x, int y)>& colour);
 

@@ -23,6 +23,7 @@
 #include "sample_set.h"
 #include "track_records.h"
 #include "utf8_rules.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -71,17 +72,6 @@ int RunCaptured(const std::string& commandLine, const std::string& outputPath) {
   }
   CloseHandle(out);
   return int(code);
-}
-
-std::string ReadText(const std::string& path) {
-  std::string text;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  fclose(f);
-  return text;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -230,7 +220,7 @@ class SampleScenario : public PopupPictures {
                                     " --sheet " + Quote(out_ + "sheet.png") + " " +
                                     Quote(samples + samples::kScenarioName)),
                             root_ + "output.txt");
-    output_ = ReadText(root_ + "output.txt");
+    output_ = hostdouble::ReadWholeFile(root_ + "output.txt");
   }
 
   static Image Load(const std::string& name) { return LoadPicture(out_, name); }
@@ -526,7 +516,7 @@ class OtherScripts : public PopupPictures {
     exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
                                     " " + Quote(root_ + "scripts.scenario")),
                             root_ + "output.txt");
-    output_ = ReadText(root_ + "output.txt");
+    output_ = hostdouble::ReadWholeFile(root_ + "output.txt");
   }
 
   static Image Load(const std::string& name) { return LoadPicture(out_, name); }
@@ -698,7 +688,7 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
     int code = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " +
                                    Quote(folder + "out") + " " + Quote(scenario)),
                            folder + "output.txt");
-    std::string output = ReadText(folder + "output.txt");
+    std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
     EXPECT_EQ(code, c.exitCode) << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
   }
@@ -846,7 +836,7 @@ class SkinChecks : public PopupPictures {
     r.code = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(r.out) + " " +
                                  Quote(folder + "test.scenario")),
                          folder + "output.txt");
-    r.output = ReadText(folder + "output.txt");
+    r.output = hostdouble::ReadWholeFile(folder + "output.txt");
     return r;
   }
 };
@@ -1003,7 +993,7 @@ TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
       RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
                           " " + Quote(folder + "test.scenario")),
                   folder + "output.txt");
-  const std::string output = ReadText(folder + "output.txt");
+  const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
   ASSERT_EQ(code, 0) << output;
   const Image before = LoadPicture(folder + "out\\", "before"),
               after = LoadPicture(folder + "out\\", "after");
@@ -1020,7 +1010,7 @@ TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
 TEST(PreviewHelp, PrintsTheUsageAndStops) {
   const std::string output = hostdouble::StageFolder() + "help.txt";
   EXPECT_EQ(RunCaptured(Preview("--help"), output), 0);
-  const std::string text = ReadText(output);
+  const std::string text = hostdouble::ReadWholeFile(output);
   EXPECT_EQ(text.rfind("usage: lyrafen_preview [--plugins <folder>]", 0), 0u) << text;
   EXPECT_NE(text.find("exit codes: 0 all pictures written; 1 written, but the skin has problems"),
             std::string::npos)
