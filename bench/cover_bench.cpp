@@ -10,8 +10,8 @@
 // "decode/<case>" libjpeg's or libpng's plain decode of the file into one scanline buffer.
 // For memory, every case runs in a child process of its own (this program again): its
 // peak resident size from wait4, less that of a child that does nothing, and the peak of
-// the bytes our code holds through operator new (libjpeg and libpng allocate with malloc
-// and are not in that count).
+// the bytes held on the heap (our buffers, libjpeg's and libpng's memory alike: all of it
+// comes from malloc, calloc and realloc).
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <malloc.h>
@@ -22,10 +22,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -36,36 +36,50 @@
 #include "image_file.h"
 #include "resample.h"
 
-// Bytes held through operator new, and their peak since the last reset.
-static size_t heldBytes = 0;
-static size_t peakHeldBytes = 0;
+// Bytes held on the heap, and their peak since the last reset. glibc lets a program replace
+// malloc, calloc, realloc and free: these count what each block adds or gives back and hand
+// on to glibc's own.
+static int64_t heldBytes = 0;
+static int64_t peakHeldBytes = 0;
 
-void* operator new(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  heldBytes += malloc_usable_size(p);
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+}
+
+static void Gained(void* p) {
+  if (!p) return;
+  heldBytes += int64_t(malloc_usable_size(p));
   if (heldBytes > peakHeldBytes) peakHeldBytes = heldBytes;
+}
+
+static void Lost(void* p) {
+  if (p) heldBytes -= int64_t(malloc_usable_size(p));
+}
+
+extern "C" void* malloc(size_t size) noexcept {
+  void* p = __libc_malloc(size);
+  Gained(p);
   return p;
 }
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+extern "C" void* calloc(size_t count, size_t size) noexcept {
+  void* p = __libc_calloc(count, size);
+  Gained(p);
+  return p;
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
+extern "C" void* realloc(void* p, size_t size) noexcept {
+  Lost(p);
+  void* moved = __libc_realloc(p, size);
+  if (moved) Gained(moved);
+  else if (size != 0) Gained(p);  // refused: the block stays
+  return moved;
 }
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  heldBytes -= malloc_usable_size(p);
-  std::free(p);
+extern "C" void free(void* p) noexcept {
+  Lost(p);
+  __libc_free(p);
 }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -159,7 +173,7 @@ void Decode(benchmark::State& state, int index) {
   }
 }
 
-// In the child: runs one operation once and prints the peak bytes held through new.
+// In the child: runs one operation once and prints the peak bytes held on the heap.
 int RunChild(const std::string& what, int index) {
   if (what == "none") {
     std::printf("0\n");
@@ -173,13 +187,13 @@ int RunChild(const std::string& what, int index) {
   if (what == "convert") ok = imaging::ConvertCoverFile(picture.path.c_str(), out.c_str());
   if (what == "whole") ok = WholeConvert(picture, out.c_str());
   if (what == "decode") ok = BareDecode(picture);
-  std::printf("%zu\n", peakHeldBytes);
+  std::printf("%lld\n", static_cast<long long>(peakHeldBytes));
   return ok ? 0 : 1;
 }
 
 struct ChildFigures {
   long maxRssKb = 0;
-  size_t peakNewBytes = 0;
+  size_t peakHeapBytes = 0;
 };
 
 ChildFigures RunInChild(const char* self, const std::string& what, int index) {
@@ -202,7 +216,7 @@ ChildFigures RunInChild(const char* self, const std::string& what, int index) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   figures.maxRssKb = usage.ru_maxrss;
-  if (got > 0) figures.peakNewBytes = std::strtoull(text, nullptr, 10);
+  if (got > 0) figures.peakHeapBytes = std::strtoull(text, nullptr, 10);
   return figures;
 }
 
@@ -211,14 +225,14 @@ int ReportMemory(const char* self) {
   for (int i = 0; i < bench::PictureCount(); ++i) bench::Picture(i);
   const ChildFigures idle = RunInChild(self, "none", 0);
   std::printf("%-16s %12s %12s %12s %14s %14s\n", "case", "decode KiB", "convert KiB",
-              "whole KiB", "convert new B", "whole new B");
+              "whole KiB", "convert heap B", "whole heap B");
   for (int i = 0; i < bench::PictureCount(); ++i) {
     const ChildFigures decode = RunInChild(self, "decode", i);
     const ChildFigures convert = RunInChild(self, "convert", i);
     const ChildFigures whole = RunInChild(self, "whole", i);
     std::printf("%-16s %12ld %12ld %12ld %14zu %14zu\n", bench::Picture(i).name.c_str(),
                 decode.maxRssKb - idle.maxRssKb, convert.maxRssKb - idle.maxRssKb,
-                whole.maxRssKb - idle.maxRssKb, convert.peakNewBytes, whole.peakNewBytes);
+                whole.maxRssKb - idle.maxRssKb, convert.peakHeapBytes, whole.peakHeapBytes);
   }
   std::printf("(resident sizes above an idle child of %ld KiB)\n", idle.maxRssKb);
   return 0;

@@ -21,15 +21,38 @@ static bool Utf8Path(const wchar_t* path, char (&out)[kUtf8CoverPathSize]) {
 }
 
 // Decodes whatever the player saved and writes the bitmap; a file no decoder accepts
-// leaves no bitmap. Nothing thrown may leave the library.
+// leaves no bitmap.
 static void ConvertSavedCover(const wchar_t* sourcePath, const wchar_t* bitmapPath) {
   char source[kUtf8CoverPathSize];
   char bitmap[kUtf8CoverPathSize];
   if (!Utf8Path(sourcePath, source) || !Utf8Path(bitmapPath, bitmap)) return;
-  try {
-    imaging::ConvertCoverFile(source, bitmap);
-  } catch (...) {
-  }
+  imaging::ConvertCoverFile(source, bitmap);
+}
+
+// Asks the player to save the current track's first picture to `sourcePath`; false when
+// there is no player, track or picture to ask. Whether it saved a file, and one we can
+// read, is for the conversion to find out.
+static bool SaveCurrentPicture(const wchar_t* sourcePath) {
+  PlayerConnection player;
+  IDispatch* application = player.Application();
+  if (!application) return false;
+  DispatchRef track;
+  GetObjectProperty(application, L"CurrentTrack", track);
+  if (!track) return false;
+  DispatchRef artworks;
+  GetObjectProperty(track.Get(), L"Artwork", artworks);
+  if (!artworks) return false;
+  if (GetValue(artworks.Get(), L"Count") <= 0) return false;
+  DispatchRef picture;
+  GetItem(artworks.Get(), 1, picture);  // the first picture: the index is 1-based
+  if (!picture) return false;
+  BSTR path = SysAllocString(sourcePath);
+  if (!path) return false;
+  CallMethod(picture.Get(), L"SaveArtworkToFile", path);
+  SysFreeString(path);
+  return true;
+  // The picture, the collection, the track and the application are released here in that
+  // order, then COM is closed.
 }
 
 // The plug-in passes the width of its cover area; the bitmap is 75 x 75 whatever it is.
@@ -40,26 +63,7 @@ extern "C" void WINAPI GetArtwork(int32_t) {
   // Old files go first, so that a failure below leaves no stale cover behind.
   _wremove(sourcePath);
   _wremove(bitmapPath);
-
-  PlayerConnection player;
-  IDispatch* application = player.Application();
-  if (!application) return;
-  DispatchRef track;
-  GetObjectProperty(application, L"CurrentTrack", track);
-  if (!track) return;
-  DispatchRef artworks;
-  GetObjectProperty(track.Get(), L"Artwork", artworks);
-  if (!artworks) return;
-  if (GetValue(artworks.Get(), L"Count") <= 0) return;
-  DispatchRef picture;
-  GetItem(artworks.Get(), 1, picture);  // the first picture: the index is 1-based
-  if (!picture) return;
-  BSTR path = SysAllocString(sourcePath);
-  if (!path) return;
-  // Whether the player saved a file, and one we can read, decides the rest.
-  CallMethod(picture.Get(), L"SaveArtworkToFile", path);
-  ConvertSavedCover(sourcePath, bitmapPath);
-  SysFreeString(path);
-  // The picture, the collection, the track and the application are released here in that
-  // order, then COM is closed.
+  // The player is let go before the conversion, which needs only the file and can take a
+  // while on a large picture: nothing of the player's is held while it runs.
+  if (SaveCurrentPicture(sourcePath)) ConvertSavedCover(sourcePath, bitmapPath);
 }

@@ -1,8 +1,10 @@
 // The short connection every player-facing export opens: COM on the calling thread for
-// the length of the call, and the running player's application object. Declared as a
-// local at the top of an export, it closes after everything obtained below it: objects
-// are released in the reverse order of obtaining, the application last, then COM is
-// uninitialised if (and only if) this call's initialisation succeeded.
+// the length of its calls to the player, and the running player's application object.
+// Declared as a local at the top of an export (or of the function that makes an export's
+// calls to the player, when the export has more to do afterwards), it closes after
+// everything obtained below it: objects are released in the reverse order of obtaining,
+// the application last, then COM is uninitialised if (and only if) this call's
+// initialisation succeeded.
 #pragma once
 #include <windows.h>
 

@@ -1,8 +1,6 @@
 #include "bmp_decode.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "one_pass_decode.h"
 
@@ -39,7 +37,7 @@ struct BmpJob {
   ByteSource source;
   BmpLayout bmp;
   RgbQuad table[256];
-  std::vector<uint8_t> fileRow;  // one uncompressed row as the file stores it
+  Buffer<uint8_t> fileRow;  // one uncompressed row as the file stores it
 };
 
 // Compressions this decoder reads, with the depths each can have.
@@ -317,11 +315,7 @@ DecodeStatus Decode(BmpJob& job, RowSink& sink) {
     const uint64_t fileStride = Image::StrideFor(bmp.width, bmp.bitsPerPixel);
     if (KnownBytesLeft(job.source) < fileStride * uint64_t(bmp.height))
       return DecodeStatus::kTruncated;
-    try {
-      job.fileRow.resize(fileStride);
-    } catch (const std::bad_alloc&) {
-      return DecodeStatus::kOutOfMemory;
-    }
+    if (!job.fileRow.Allocate(size_t(fileStride))) return DecodeStatus::kOutOfMemory;
   }
   RowLayout layout;
   layout.width = bmp.width;

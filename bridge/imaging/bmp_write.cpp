@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace imaging {
 namespace {
@@ -19,7 +18,7 @@ void Put32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp(const Image& image) {
+Buffer<uint8_t> EncodeBmp(const Image& image) {
   const uint16_t bits = image.bitsPerPixel;
   if (!image.IsValid() || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return {};
   const uint64_t imageSize = uint64_t(image.Stride()) * uint64_t(image.height);
@@ -33,12 +32,8 @@ std::vector<uint8_t> EncodeBmp(const Image& image) {
   const uint64_t fileSize = pixelOffset + imageSize;
   if (fileSize > UINT32_MAX) return {};
 
-  std::vector<uint8_t> file;
-  try {
-    file.assign(size_t(fileSize), 0);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  Buffer<uint8_t> file;
+  if (!file.Allocate(size_t(fileSize))) return {};
   uint8_t* f = file.data();
   f[0] = 'B';
   f[1] = 'M';
@@ -68,7 +63,7 @@ std::vector<uint8_t> EncodeBmp(const Image& image) {
 }
 
 bool SaveBmp(const Image& image, const char* path) {
-  const std::vector<uint8_t> file = EncodeBmp(image);
+  const Buffer<uint8_t> file = EncodeBmp(image);
   if (file.empty()) return false;
   FILE* out = OpenFileUtf8(path, "wb");
   if (out == nullptr) return false;

@@ -1,8 +1,8 @@
 // Writing a picture as an uncompressed Windows bitmap file.
 #pragma once
 #include <cstdint>
-#include <vector>
 
+#include "buffer.h"
 #include "image.h"
 
 namespace imaging {
@@ -12,7 +12,7 @@ namespace imaging {
 // bottom row first, each padded with zeros to the stride. Height is positive, compression
 // 0, `image size` stride x height, resolution the picture's recorded pixels per metre.
 // The alpha plane is not written. Empty when the picture is not valid or memory runs out.
-std::vector<uint8_t> EncodeBmp(const Image& image);
+Buffer<uint8_t> EncodeBmp(const Image& image);
 
 // Creates or truncates `path` (C runtime mode "wb") and writes EncodeBmp's bytes. Nothing
 // is written, and false returned, when the picture cannot be encoded or the file cannot

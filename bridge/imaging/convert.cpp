@@ -46,7 +46,7 @@ bool IncreaseBpp24(Image& image) {
   const IndexColours colours = ColoursOf(image.palette.data(), image.palette.size());
   for (int32_t row = 0; row < image.height; ++row)
     RaiseRowTo24(image.Row(row), raised.Row(row), image.width, bits, colours);
-  raised.alpha.swap(image.alpha);
+  raised.alpha.Swap(image.alpha);
   raised.xPixelsPerMeter = kRaisedPixelsPerMeter;
   raised.yPixelsPerMeter = kRaisedPixelsPerMeter;
   image = std::move(raised);

@@ -1,8 +1,7 @@
 #include "cover_pipeline.h"
 
 #include <cstdio>
-#include <new>
-#include <vector>
+#include <utility>
 
 #include "bmp_decode.h"
 #include "bmp_write.h"
@@ -36,22 +35,19 @@ class ResampleSink final : public RowSink {
     source.yPixelsPerMeter = layout.yPixelsPerMeter;
     bitsPerPixel_ = layout.bitsPerPixel;
     raise_ = layout.bitsPerPixel <= 8 && !IsGreyTable(layout.table, layout.tableEntries);
-    try {
-      if (raise_) {
-        colours_ = ColoursOf(layout.table, layout.tableEntries);
-        source.bitsPerPixel = 24;
-        source.xPixelsPerMeter = kRaisedPixelsPerMeter;
-        source.yPixelsPerMeter = kRaisedPixelsPerMeter;
-        raised_.assign(Image::StrideFor(layout.width, 24), 0);
-      } else if (layout.bitsPerPixel <= 8) {
-        source.palette.assign(layout.table, layout.table + layout.tableEntries);
-      }
-      // Zero-filled: the padding up to the stride stays zero, as in a decoded picture.
-      row_.assign(Image::StrideFor(layout.width, layout.bitsPerPixel), 0);
-      if (layout.hasAlpha) alpha_.assign(size_t(layout.width), 0);
-    } catch (const std::bad_alloc&) {
-      return false;
+    if (raise_) {
+      colours_ = ColoursOf(layout.table, layout.tableEntries);
+      source.bitsPerPixel = 24;
+      source.xPixelsPerMeter = kRaisedPixelsPerMeter;
+      source.yPixelsPerMeter = kRaisedPixelsPerMeter;
+      if (!raised_.Allocate(Image::StrideFor(layout.width, 24))) return false;
+    } else if (layout.bitsPerPixel <= 8) {
+      source.table = layout.table;
+      source.tableEntries = layout.tableEntries;
     }
+    // Zero-filled: the padding up to the stride stays zero, as in a decoded picture.
+    if (!row_.Allocate(Image::StrideFor(layout.width, layout.bitsPerPixel))) return false;
+    if (layout.hasAlpha && !alpha_.Allocate(size_t(layout.width))) return false;
     return BeginResample75(stream, source);
   }
 
@@ -68,9 +64,9 @@ class ResampleSink final : public RowSink {
   }
 
  private:
-  std::vector<uint8_t> row_;
-  std::vector<uint8_t> alpha_;
-  std::vector<uint8_t> raised_;
+  Buffer<uint8_t> row_;
+  Buffer<uint8_t> alpha_;
+  Buffer<uint8_t> raised_;
   uint16_t bitsPerPixel_ = 0;
   bool raise_ = false;
   IndexColours colours_;
@@ -97,8 +93,8 @@ using FileRowDecoder = DecodeStatus (*)(FILE*, RowSink&, uint64_t&);
 // the size limit.
 DecodeStatus StreamWith(FILE* file, FileRowDecoder decode, Image& cover) {
   std::rewind(file);
-  ResampleSink* sink = new (std::nothrow) ResampleSink();
-  if (!sink) return DecodeStatus::kOutOfMemory;
+  HeapObject<ResampleSink> sink;
+  if (!sink.Make()) return DecodeStatus::kOutOfMemory;
   uint64_t size = 0;
   DecodeStatus status = decode(file, *sink, size);
   if (status == DecodeStatus::kOk) {
@@ -109,7 +105,6 @@ DecodeStatus StreamWith(FILE* file, FileRowDecoder decode, Image& cover) {
     if (size > kMaxPictureFileSize || std::ferror(file)) status = DecodeStatus::kUnreadable;
   }
   if (status == DecodeStatus::kOk) FinishResample75(sink->stream, cover);
-  delete sink;
   return status;
 }
 
@@ -129,11 +124,10 @@ DecodeStatus StreamCoverFile(FILE* file, Image& cover) {
 }
 
 DecodeStatus StreamJpegCover(const uint8_t* data, size_t size, Image& cover) {
-  ResampleSink* sink = new (std::nothrow) ResampleSink();
-  if (!sink) return DecodeStatus::kOutOfMemory;
+  HeapObject<ResampleSink> sink;
+  if (!sink.Make()) return DecodeStatus::kOutOfMemory;
   const DecodeStatus status = DecodeJpegRows(data, size, *sink);
   if (status == DecodeStatus::kOk) FinishResample75(sink->stream, cover);
-  delete sink;
   return status;
 }
 
@@ -152,7 +146,7 @@ CoverOutcome ConvertCover(const char* sourcePath, const char* bitmapPath) {
   const DecodeStatus streamed = StreamCoverFile(file, cover);
   std::fclose(file);
   if (streamed != DecodeStatus::kOk) {
-    std::vector<uint8_t> bytes;
+    Buffer<uint8_t> bytes;
     if (!ReadPictureFile(sourcePath, bytes)) return unreadable;
     const DecodeStatus whole = ConvertWholePicture(bytes.data(), bytes.size(), cover);
     if (whole != DecodeStatus::kOk) return {CoverResult::Undecodable, whole};

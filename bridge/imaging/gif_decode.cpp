@@ -1,8 +1,6 @@
 #include "gif_decode.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "one_pass_decode.h"
 
@@ -112,7 +110,7 @@ struct GifJob {
   CodeReader reader;
   LzwState lzw;
   RgbQuad table[256];
-  std::vector<uint8_t> indexes;  // one row's
+  Buffer<uint8_t> indexes;  // one row's
 };
 
 // The next `count` indexes, each below `entries`.
@@ -179,11 +177,7 @@ DecodeStatus Decode(GifJob& job, RowSink& sink, bool wholePicture) {
   if (minCodeSize < 1 || minCodeSize > 8) return DecodeStatus::kBadHeader;
   if (interlaced && !wholePicture) return DecodeStatus::kUnsupported;
 
-  try {
-    job.indexes.resize(size_t(width));
-  } catch (const std::bad_alloc&) {
-    return DecodeStatus::kOutOfMemory;
-  }
+  if (!job.indexes.Allocate(size_t(width))) return DecodeStatus::kOutOfMemory;
   RowLayout layout;
   layout.width = width;
   layout.height = height;

@@ -1,7 +1,6 @@
 #include "image.h"
 
 #include <array>
-#include <new>
 
 namespace imaging {
 
@@ -14,17 +13,15 @@ bool AllocatePicture(Image& image, int32_t width, int32_t height, uint16_t bitsP
   if (!PictureSizeAllowed(width, height)) return false;
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
     return false;
-  try {
-    std::vector<uint8_t> pixels(size_t(Image::StrideFor(width, bitsPerPixel)) * size_t(height));
-    image.pixels.swap(pixels);
-  } catch (const std::bad_alloc&) {
+  size_t bytes;
+  if (!MultiplySizes(Image::StrideFor(width, bitsPerPixel), size_t(height), bytes) ||
+      !image.pixels.Allocate(bytes))
     return false;
-  }
   image.width = width;
   image.height = height;
   image.bitsPerPixel = bitsPerPixel;
-  image.palette.clear();
-  image.alpha.clear();
+  image.palette.Clear();
+  image.alpha.Clear();
   image.xPixelsPerMeter = 0;
   image.yPixelsPerMeter = 0;
   return true;

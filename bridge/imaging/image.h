@@ -7,18 +7,18 @@
 // colour-table picture has 1 to 2^depth table entries and every pixel names one of them:
 // the decoders refuse files whose pixels point past their table.
 // `alpha`, when not empty, is one byte per pixel, bottom-up, width bytes per row, no padding.
-// The Image owns all of it. A decoder returns a DecodeStatus: kOk, or why it refused the
-// file, in which case the Image it was given is left unchanged.
+// The Image owns all of it (moved, never copied). A decoder returns a DecodeStatus: kOk, or
+// why it refused the file, in which case the Image it was given is left unchanged.
 //
 // Pictures come from users' music files and the internet: every decoder treats its input
 // as hostile. It reads only inside the bytes it was given, refuses a picture of more than
 // kMaxPixels pixels (or wider or taller than kMaxDimension; see decode_limits.h) before it
-// allocates, and throws nothing: an allocation that fails is a failed decode.
+// allocates, and throws nothing: an allocation that fails is a failed decode (buffer.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "buffer.h"
 #include "decode_limits.h"
 #include "decode_status.h"
 
@@ -38,9 +38,9 @@ struct Image {
   int32_t width = 0;
   int32_t height = 0;
   uint16_t bitsPerPixel = 0;      // 1, 4, 8 or 24
-  std::vector<RgbQuad> palette;   // bitsPerPixel <= 8 only
-  std::vector<uint8_t> pixels;    // height * Stride() bytes, bottom row first
-  std::vector<uint8_t> alpha;     // empty, or width * height bytes, bottom row first
+  Buffer<RgbQuad> palette;        // bitsPerPixel <= 8 only
+  Buffer<uint8_t> pixels;         // height * Stride() bytes, bottom row first
+  Buffer<uint8_t> alpha;          // empty, or width * height bytes, bottom row first
   int32_t xPixelsPerMeter = 0;    // as the decoder recorded it (0 when the file has none)
   int32_t yPixelsPerMeter = 0;
 

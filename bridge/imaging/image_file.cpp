@@ -1,7 +1,7 @@
 #include "image_file.h"
 
 #include <cstdio>
-#include <new>
+#include <initializer_list>
 
 #include "bmp_decode.h"
 #include "file_open.h"
@@ -24,32 +24,35 @@ Decoder DecoderFor(Format format) {
   return nullptr;
 }
 
-// Reads until the end of the file, so that no size query on a huge or odd file matters.
-bool ReadAll(FILE* file, std::vector<uint8_t>& bytes) {
+// Reads until the end of the file, so that no size query on a huge or odd file matters. The
+// buffer doubles as it fills, so the bytes are copied about once, and never grows past what
+// the cap and one more chunk need.
+bool ReadAll(FILE* file, Buffer<uint8_t>& bytes) {
   constexpr size_t kChunk = 64 * 1024;
-  bytes.clear();
+  constexpr size_t kMostHeld = kMaxPictureFileSize + kChunk;
+  size_t used = 0;
   while (true) {
-    const size_t used = bytes.size();
     if (used > kMaxPictureFileSize) return false;
-    bytes.resize(used + kChunk);
+    if (bytes.size() - used < kChunk) {
+      const size_t doubled = bytes.size() < kChunk ? kChunk : 2 * bytes.size();
+      if (!bytes.Resize(doubled < kMostHeld ? doubled : kMostHeld)) return false;
+    }
     const size_t got = std::fread(bytes.data() + used, 1, kChunk, file);
-    bytes.resize(used + got);
-    if (got < kChunk) return std::ferror(file) == 0 && bytes.size() <= kMaxPictureFileSize;
+    used += got;
+    if (got < kChunk) {
+      bytes.Truncate(used);
+      return std::ferror(file) == 0 && used <= kMaxPictureFileSize;
+    }
   }
 }
 
 }  // namespace
 
-bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
+bool ReadPictureFile(const char* path, Buffer<uint8_t>& bytes) {
   if (path == nullptr) return false;
   FILE* file = OpenFileUtf8(path, "rb");
   if (file == nullptr) return false;
-  bool read = false;
-  try {
-    read = ReadAll(file, bytes);
-  } catch (const std::bad_alloc&) {
-    read = false;
-  }
+  const bool read = ReadAll(file, bytes);
   std::fclose(file);
   return read;
 }
@@ -72,7 +75,7 @@ DecodeStatus LoadPictureBytes(const uint8_t* data, size_t size, Format requested
 }
 
 DecodeStatus LoadPictureFile(const char* path, Format requested, Image& image) {
-  std::vector<uint8_t> bytes;
+  Buffer<uint8_t> bytes;
   if (!ReadPictureFile(path, bytes)) return DecodeStatus::kUnreadable;
   return LoadPictureBytes(bytes.data(), bytes.size(), requested, image);
 }

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "buffer.h"
 #include "image.h"
 
 namespace imaging {
@@ -11,7 +11,7 @@ namespace imaging {
 // Reads the whole file (C runtime mode "rb", the path in UTF-8) into `bytes`. False when
 // it cannot be opened or read, or is larger than kMaxPictureFileSize (decode_limits.h);
 // `bytes` is then unspecified.
-bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes);
+bool ReadPictureFile(const char* path, Buffer<uint8_t>& bytes);
 
 // Decodes with the requested format's decoder; if that fails, tries BMP, JPEG, GIF and
 // PNG in that order, each on the bytes from the start (the requested one is not run a

@@ -2,9 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <new>
 #include <utility>
-#include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -44,7 +42,7 @@ struct Decoder {
   ErrorManager error;
   jpeg_source_mgr source;
   jpeg_progress_mgr progress;
-  std::vector<uint8_t> cmykRow;
+  Buffer<uint8_t> cmykRow;
   bool cmyk = false;
   bool created = false;
   bool headerRead = false;
@@ -185,13 +183,10 @@ DecodeStatus RunDecode(Decoder& d, const uint8_t* data, size_t size, RowSink& si
   layout.xPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.X_density);
   layout.yPixelsPerMeter = PixelsPerMeter(cinfo.density_unit, cinfo.Y_density);
 
-  if (d.cmyk) {
-    try {
-      d.cmykRow.resize(size_t(layout.width) * 4);
-    } catch (const std::bad_alloc&) {
-      return DecodeStatus::kOutOfMemory;
-    }
-  }
+  size_t cmykBytes;
+  if (d.cmyk && (!MultiplySizes(size_t(layout.width), 4, cmykBytes) ||
+                 !d.cmykRow.Allocate(cmykBytes)))
+    return DecodeStatus::kOutOfMemory;
   if (!sink.Begin(layout)) return DecodeStatus::kOutOfMemory;
 
   jpeg_start_decompress(&cinfo);
@@ -213,8 +208,8 @@ bool StartsWithSoi(const uint8_t* bytes, size_t size) {
 
 DecodeStatus Decode(const uint8_t* data, size_t size, FILE* file, RowSink& sink,
                     uint64_t& bytesRead) {
-  Decoder* d = new (std::nothrow) Decoder();
-  if (!d) return DecodeStatus::kOutOfMemory;
+  HeapObject<Decoder> d;
+  if (!d.Make()) return DecodeStatus::kOutOfMemory;
   d->file = file;
   if (file) {
     // The marker is looked at before libjpeg starts, as for bytes in memory.
@@ -226,7 +221,6 @@ DecodeStatus Decode(const uint8_t* data, size_t size, FILE* file, RowSink& sink,
       StartsWithSoi(data, size) ? RunDecode(*d, data, size, sink) : DecodeStatus::kUnrecognised;
   if (d->created) jpeg_destroy_decompress(&d->cinfo);
   bytesRead = d->fileBytesRead;
-  delete d;
   return status;
 }
 

@@ -4,7 +4,6 @@
 // `decode(job, sink)` reads from the started source.
 #pragma once
 #include <cstdio>
-#include <new>
 #include <utility>
 
 #include "byte_source.h"
@@ -14,12 +13,11 @@ namespace imaging {
 
 template <typename Job, typename Decode>
 DecodeStatus DecodeBytesToPicture(const uint8_t* data, size_t size, Image& out, Decode decode) {
-  Job* job = new (std::nothrow) Job();
-  if (!job) return DecodeStatus::kOutOfMemory;
+  HeapObject<Job> job;
+  if (!job.Make()) return DecodeStatus::kOutOfMemory;
   StartMemorySource(job->source, data, size);
   PictureSink sink;
   const DecodeStatus status = decode(*job, sink);
-  delete job;
   if (status == DecodeStatus::kOk) out = std::move(sink.picture);
   return status;
 }
@@ -28,12 +26,11 @@ template <typename Job, typename Decode>
 DecodeStatus DecodeFileToRows(FILE* file, RowSink& sink, uint64_t& bytesRead, Decode decode) {
   bytesRead = 0;
   if (!file) return DecodeStatus::kUnreadable;
-  Job* job = new (std::nothrow) Job();
-  if (!job) return DecodeStatus::kOutOfMemory;
+  HeapObject<Job> job;
+  if (!job.Make()) return DecodeStatus::kOutOfMemory;
   StartFileSource(job->source, file);
   const DecodeStatus status = decode(*job, sink);
   bytesRead = job->source.bytesRead;
-  delete job;
   return status;
 }
 

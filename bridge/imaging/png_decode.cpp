@@ -5,7 +5,6 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "png_setup.h"
@@ -35,8 +34,8 @@ struct PngSource {
 struct PngJob {
   PngSource source;
   Image image;
-  std::vector<uint8_t> rows;
-  std::vector<png_bytep> rowPointers;
+  Buffer<uint8_t> rows;
+  Buffer<png_bytep> rowPointers;
   RowKind kind = RowKind::Bgr;
   bool headerRead = false;
   int paletteEntries = 0;
@@ -202,23 +201,24 @@ DecodeStatus Prepare(png_structp png, png_infop info, PngJob& job, int& passes) 
 
   if (!AllocatePicture(job.image, int32_t(width), int32_t(height), depth))
     return DecodeStatus::kOutOfMemory;
-  try {
-    if (job.kind == RowKind::Index || job.kind == RowKind::Grey ||
-        job.kind == RowKind::GreyAlpha)
-      job.image.palette.resize(256);
-    if (job.kind == RowKind::BgraWithAlpha) job.image.alpha.resize(size_t(width) * height);
-    // Interlaced files fill every row once per pass, so they need the whole picture.
-    job.rows.resize(rowBytes * (passes > 1 ? size_t(height) : 1));
-    if (passes > 1) {
-      job.rowPointers.resize(height);
-      for (png_uint_32 y = 0; y < height; ++y) job.rowPointers[y] = job.rows.data() + y * rowBytes;
-    }
-  } catch (const std::bad_alloc&) {
+  const bool table = job.kind == RowKind::Index || job.kind == RowKind::Grey ||
+                     job.kind == RowKind::GreyAlpha;
+  if (table && !job.image.palette.Allocate(256)) return DecodeStatus::kOutOfMemory;
+  size_t alphaBytes;
+  if (job.kind == RowKind::BgraWithAlpha &&
+      (!MultiplySizes(width, height, alphaBytes) || !job.image.alpha.Allocate(alphaBytes)))
     return DecodeStatus::kOutOfMemory;
+  // Interlaced files fill every row once per pass, so they need the whole picture.
+  size_t rowsBytes;
+  if (!MultiplySizes(rowBytes, passes > 1 ? height : 1, rowsBytes) ||
+      !job.rows.Allocate(rowsBytes) || (passes > 1 && !job.rowPointers.Allocate(height)))
+    return DecodeStatus::kOutOfMemory;
+  if (passes > 1) {
+    for (png_uint_32 y = 0; y < height; ++y) job.rowPointers[y] = job.rows.data() + y * rowBytes;
   }
   if (job.kind == RowKind::Index) {
     ReadPalette(png, info, job);
-    job.image.palette.resize(size_t(job.paletteEntries));  // shrinks: cannot throw
+    job.image.palette.Truncate(size_t(job.paletteEntries));
   } else if (depth == 8) {
     for (int i = 0; i < 256; ++i)
       job.image.palette[i] = RgbQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0};

@@ -4,8 +4,6 @@
 
 #include <climits>
 #include <csetjmp>
-#include <new>
-#include <vector>
 
 #include "image.h"
 #include "png_setup.h"
@@ -18,7 +16,7 @@ namespace {
 struct PngRowJob {
   FILE* file = nullptr;
   uint64_t bytesRead = 0;
-  std::vector<uint8_t> row;  // as libpng writes it
+  Buffer<uint8_t> row;  // as libpng writes it
   bool withAlpha = false;
   ChunkWatch chunks = ChunkWatch{8};  // the signature is read before libpng starts
   DecodeStatus failure = DecodeStatus::kOk;  // set by our own checks before they stop libpng
@@ -97,13 +95,7 @@ DecodeStatus ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& 
     layout.yPixelsPerMeter = yRes > INT32_MAX ? INT32_MAX : int32_t(yRes);
   }
   job.withAlpha = layout.hasAlpha;
-  if (layout.hasAlpha) {
-    try {
-      job.row.resize(rowBytes);
-    } catch (const std::bad_alloc&) {
-      return DecodeStatus::kOutOfMemory;
-    }
-  }
+  if (layout.hasAlpha && !job.row.Allocate(rowBytes)) return DecodeStatus::kOutOfMemory;
   if (!sink.Begin(layout)) return DecodeStatus::kOutOfMemory;
 
   for (int32_t y = 0; y < layout.height; ++y) {
@@ -132,8 +124,8 @@ DecodeStatus ReadRows(png_structp png, png_infop info, PngRowJob& job, RowSink& 
 DecodeStatus DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
   bytesRead = 0;
   if (!file) return DecodeStatus::kUnreadable;
-  PngRowJob* job = new (std::nothrow) PngRowJob();
-  if (!job) return DecodeStatus::kOutOfMemory;
+  HeapObject<PngRowJob> job;
+  if (!job.Make()) return DecodeStatus::kOutOfMemory;
   job->file = file;
   png_byte signature[8];
   DecodeStatus status = DecodeStatus::kUnrecognised;
@@ -144,7 +136,7 @@ DecodeStatus DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info) {
-      png_set_read_fn(png, job, ReadFromFile);
+      png_set_read_fn(png, job.get(), ReadFromFile);
       png_set_sig_bytes(png, sizeof signature);
       SetPngLimits(png);
       status = ReadRows(png, info, *job, sink);
@@ -152,7 +144,6 @@ DecodeStatus DecodePngFileRows(FILE* file, RowSink& sink, uint64_t& bytesRead) {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   }
   bytesRead = job->bytesRead;
-  delete job;
   return status;
 }
 

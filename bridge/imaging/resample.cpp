@@ -1,7 +1,7 @@
 #include "resample.h"
 
 #include <cmath>
-#include <new>
+#include <utility>
 
 namespace imaging {
 
@@ -21,11 +21,11 @@ int64_t FootprintEdge(int32_t x, float scale, int32_t sourceLength) {
 
 // For every source index along an axis: the destination index whose footprint holds its
 // start, and the thousandths of it that fall there (the rest belongs to the next one,
-// as footprints are wider than one source pixel).
-void AreaAxis(int32_t sourceLength, float scale, std::vector<uint8_t>& first,
-              std::vector<uint16_t>& weight) {
-  first.resize(size_t(sourceLength));
-  weight.resize(size_t(sourceLength));
+// as footprints are wider than one source pixel). False when memory runs out.
+bool AreaAxis(int32_t sourceLength, float scale, Buffer<uint8_t>& first,
+              Buffer<uint16_t>& weight) {
+  if (!first.Allocate(size_t(sourceLength)) || !weight.Allocate(size_t(sourceLength)))
+    return false;
   int32_t x = 0;
   int64_t end = FootprintEdge(1, scale, sourceLength);
   for (int32_t i = 0; i < sourceLength; ++i) {
@@ -35,16 +35,13 @@ void AreaAxis(int32_t sourceLength, float scale, std::vector<uint8_t>& first,
     const int64_t inside = end - start;
     weight[size_t(i)] = uint16_t(inside < kUnit ? inside : kUnit);
   }
+  return true;
 }
 
 // The same weights seen from each destination index: the source indexes under it, at
 // least two since footprints are wider than a source pixel.
-void AreaSpans(const std::vector<uint8_t>& first, const std::vector<uint16_t>& weight,
+void AreaSpans(const Buffer<uint8_t>& first, const Buffer<uint16_t>& weight,
                ResampleStream& s) {
-  s.spanStart.assign(kSide, 0);
-  s.spanCount.assign(kSide, 0);
-  s.headWeight.assign(kSide, 0);
-  s.tailWeight.assign(kSide, 0);
   for (size_t i = 0; i < first.size(); ++i) {
     const int x = first[i];
     if (s.spanCount[size_t(x)] == 0) {
@@ -63,11 +60,8 @@ void AreaSpans(const std::vector<uint8_t>& first, const std::vector<uint16_t>& w
 }
 
 // Bilinear sampling positions along an axis.
-void BilinearAxis(int32_t sourceLength, float scale, std::vector<int32_t>& lower,
-                  std::vector<int32_t>& upper, std::vector<float>& fraction) {
-  lower.resize(kSide);
-  upper.resize(kSide);
-  fraction.resize(kSide);
+void BilinearAxis(int32_t sourceLength, float scale, int32_t* lower, int32_t* upper,
+                  float* fraction) {
   for (int x = 0; x < kSide; ++x) {
     const float position = float(x) * scale;
     int32_t base = int32_t(std::floor(position));
@@ -78,18 +72,17 @@ void BilinearAxis(int32_t sourceLength, float scale, std::vector<int32_t>& lower
   }
 }
 
-void NearestAxis(int32_t sourceLength, float scale, std::vector<int32_t>& index) {
-  index.resize(kSide);
+void NearestAxis(int32_t sourceLength, float scale, int32_t* index) {
   for (int x = 0; x < kSide; ++x) {
     int32_t at = int32_t(std::floor(float(x) * scale));
     index[size_t(x)] = at < sourceLength ? at : sourceLength - 1;
   }
 }
 
-// Blue, green, red of column `column` of a stored row.
-void PixelColour(const ResampleSource& source, const uint8_t* row, int32_t column,
-                 uint8_t* bgr) {
-  if (source.bitsPerPixel == 24) {
+// Blue, green, red of column `column` of a stored row, through the table the result keeps.
+void PixelColour(const ResampleStream& s, const uint8_t* row, int32_t column, uint8_t* bgr) {
+  const uint16_t bitsPerPixel = s.source.bitsPerPixel;
+  if (bitsPerPixel == 24) {
     const uint8_t* p = row + size_t(column) * 3;
     bgr[0] = p[0];
     bgr[1] = p[1];
@@ -97,15 +90,16 @@ void PixelColour(const ResampleSource& source, const uint8_t* row, int32_t colum
     return;
   }
   uint32_t index;
-  if (source.bitsPerPixel == 8) {
+  if (bitsPerPixel == 8) {
     index = row[column];
-  } else if (source.bitsPerPixel == 4) {
+  } else if (bitsPerPixel == 4) {
     index = (row[column >> 1] >> ((column & 1) ? 0 : 4)) & 0x0F;
   } else {
     index = (row[column >> 3] >> (7 - (column & 7))) & 0x01;
   }
-  if (index < source.palette.size()) {
-    const RgbQuad& entry = source.palette[index];
+  const Buffer<RgbQuad>& palette = s.out.palette;
+  if (index < palette.size()) {
+    const RgbQuad& entry = palette[index];
     bgr[0] = entry.blue;
     bgr[1] = entry.green;
     bgr[2] = entry.red;
@@ -133,7 +127,7 @@ void SetIndex(Image& image, int32_t storedRow, int32_t column, uint8_t index) {
 // repeated colours do not scan the table again.
 class NearestEntry {
  public:
-  explicit NearestEntry(const std::vector<RgbQuad>& palette) : palette_(palette) {
+  explicit NearestEntry(const Buffer<RgbQuad>& palette) : palette_(palette) {
     for (uint32_t& key : keys_) key = kEmpty;
     for (int16_t& index : firstGrey_) index = -1;
     for (size_t i = palette.size() < 256 ? palette.size() : 256; i-- > 0;) {
@@ -168,7 +162,7 @@ class NearestEntry {
  private:
   static constexpr uint32_t kSlots = 4096;
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this key
-  const std::vector<RgbQuad>& palette_;
+  const Buffer<RgbQuad>& palette_;
   uint32_t keys_[kSlots];
   uint8_t values_[kSlots];
   int16_t firstGrey_[256];
@@ -202,16 +196,12 @@ bool AddToAreaRow(ResampleStream& s, int y, uint32_t weight, const uint8_t* row)
   int32_t& slot = s.openSum[size_t(y)];
   const size_t length = size_t(s.source.width) * 3;
   if (slot < 0) {
-    if (s.freeSums.empty()) {
-      try {
-        s.columnSums.emplace_back(length * 2, 0);
-        s.freeSums.push_back(int32_t(s.columnSums.size() - 1));
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
+    if (s.freeCount == 0) {
+      // Each set made is held by another open destination row: fewer than 75 are made.
+      if (!s.columnSums[s.sumsMade].Allocate(length * 2)) return false;
+      s.freeSums[s.freeCount++] = s.sumsMade++;
     }
-    slot = s.freeSums.back();
-    s.freeSums.pop_back();
+    slot = s.freeSums[--s.freeCount];
   }
   uint32_t* whole = s.columnSums[size_t(slot)].data();
   uint32_t* part = whole + length;
@@ -224,7 +214,7 @@ bool AddToAreaRow(ResampleStream& s, int y, uint32_t weight, const uint8_t* row)
   if (s.receivedWeight[size_t(y)] == s.expectedWeight[size_t(y)]) {
     FinishAreaRow(s, y, whole, part);
     for (size_t k = 0; k < length * 2; ++k) whole[k] = 0;
-    s.freeSums.push_back(slot);  // capacity reserved at the start: cannot throw
+    s.freeSums[s.freeCount++] = slot;
     slot = -1;
   }
   return true;
@@ -245,8 +235,8 @@ void FeedBilinear(ResampleStream& s, int32_t storedRow, const uint8_t* row) {
     uint8_t* pixel = s.samples.data() + size_t(y) * kSide * 12;
     for (int x = 0; x < kSide; ++x, pixel += 12) {
       uint8_t left[3], right[3];
-      PixelColour(s.source, row, s.x0[size_t(x)], left);
-      PixelColour(s.source, row, s.x1[size_t(x)], right);
+      PixelColour(s, row, s.x0[size_t(x)], left);
+      PixelColour(s, row, s.x1[size_t(x)], right);
       for (int half = 0; half < 2; ++half) {
         if (half == 0 ? !top : !bottom) continue;
         uint8_t* at = pixel + half * 6;
@@ -293,11 +283,13 @@ bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return false;
   s = ResampleStream();
   s.source = source;
+  s.source.table = nullptr;  // the caller's table may go once this returns
+  s.source.tableEntries = 0;
   if (!AllocatePicture(s.out, kSide, kSide, bpp)) return false;
-  s.out.palette = source.palette;
+  if (bpp <= 8 && !s.out.palette.Assign(source.table, source.tableEntries)) return false;
+  if (source.hasAlpha && !s.out.alpha.Allocate(size_t(kSide) * kSide)) return false;
   if (source.width == kSide && source.height == kSide) {
     s.method = ResampleMethod::Copy;
-    if (source.hasAlpha) s.out.alpha.assign(size_t(kSide) * kSide, 0);
     s.out.xPixelsPerMeter = source.xPixelsPerMeter;
     s.out.yPixelsPerMeter = source.yPixelsPerMeter;
     return true;
@@ -308,36 +300,33 @@ bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
   s.sy = float(source.height) / float(kSide);
   if (bpp == 24 && source.width > kSide && source.height > kSide) {
     s.method = ResampleMethod::Area;
-    std::vector<uint8_t> firstColumn;
-    std::vector<uint16_t> columnWeight;
-    AreaAxis(source.width, s.sx, firstColumn, columnWeight);
+    Buffer<uint8_t> firstColumn;
+    Buffer<uint16_t> columnWeight;
+    if (!AreaAxis(source.width, s.sx, firstColumn, columnWeight)) return false;
     AreaSpans(firstColumn, columnWeight, s);
-    AreaAxis(source.height, s.sy, s.firstRow, s.rowWeight);
-    s.expectedWeight.assign(kSide, 0);
-    s.receivedWeight.assign(kSide, 0);
-    s.openSum.assign(kSide, -1);
+    if (!AreaAxis(source.height, s.sy, s.firstRow, s.rowWeight)) return false;
+    for (int32_t& slot : s.openSum) slot = -1;
     for (int32_t j = 0; j < source.height; ++j) {
       const uint32_t w = s.rowWeight[size_t(j)];
       s.expectedWeight[s.firstRow[size_t(j)]] += w;
       if (w < kUnit) s.expectedWeight[s.firstRow[size_t(j)] + 1u] += kUnit - w;
     }
     // Two open rows, as rows fed in order need; any order may open more.
-    s.columnSums.reserve(kSide);
-    s.freeSums.reserve(kSide);
-    for (int k = 0; k < 2; ++k) {
-      s.columnSums.emplace_back(size_t(source.width) * 6, 0);
-      s.freeSums.push_back(k);
+    size_t sums;
+    if (!MultiplySizes(size_t(source.width), 6, sums)) return false;
+    for (; s.sumsMade < 2; ++s.sumsMade) {
+      if (!s.columnSums[s.sumsMade].Allocate(sums)) return false;
+      s.freeSums[s.freeCount++] = s.sumsMade;
     }
   } else {
     s.method = ResampleMethod::Bilinear;
     BilinearAxis(source.width, s.sx, s.x0, s.x1, s.tx);
     BilinearAxis(source.height, s.sy, s.y0, s.y1, s.ty);
-    s.samples.assign(size_t(kSide) * kSide * 12, 0);
+    if (!s.samples.Allocate(size_t(kSide) * kSide * 12)) return false;
   }
   if (source.hasAlpha) {
     NearestAxis(source.width, s.sx, s.alphaColumn);
     NearestAxis(source.height, s.sy, s.alphaRow);
-    s.out.alpha.assign(size_t(kSide) * kSide, 0);
   }
   return true;
 }
@@ -345,10 +334,7 @@ bool PrepareStream(ResampleStream& s, const ResampleSource& source) {
 }  // namespace
 
 bool BeginResample75(ResampleStream& stream, const ResampleSource& source) {
-  try {
-    if (PrepareStream(stream, source)) return true;
-  } catch (const std::bad_alloc&) {
-  }
+  if (PrepareStream(stream, source)) return true;
   stream = ResampleStream();
   return false;
 }
@@ -397,11 +383,8 @@ bool Resample75(Image& image) {
   source.height = image.height;
   source.bitsPerPixel = image.bitsPerPixel;
   source.hasAlpha = image.alpha.size() == size_t(image.width) * size_t(image.height);
-  try {
-    source.palette = image.palette;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  source.table = image.palette.data();
+  source.tableEntries = image.palette.size();
   ResampleStream stream;
   if (!BeginResample75(stream, source)) return false;
   for (int32_t row = 0; row < image.height; ++row) {

@@ -32,8 +32,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "buffer.h"
 #include "image.h"
 
 namespace imaging {
@@ -46,7 +46,10 @@ struct ResampleSource {
   int32_t width = 0;
   int32_t height = 0;
   uint16_t bitsPerPixel = 0;   // 1, 4, 8 or 24
-  std::vector<RgbQuad> palette;
+  // The colour table of a 1-, 4- or 8-bit source, read only by BeginResample75: the result
+  // keeps a copy, which the resampler reads the source's colours from.
+  const RgbQuad* table = nullptr;
+  size_t tableEntries = 0;
   bool hasAlpha = false;
   int32_t xPixelsPerMeter = 0;  // kept only when the picture is already 75 x 75
   int32_t yPixelsPerMeter = 0;
@@ -54,10 +57,10 @@ struct ResampleSource {
 
 enum class ResampleMethod { Copy, Area, Bilinear };
 
-// State of one resampling: fixed-size tables for the 75 x 75 result, nothing that grows
-// with the source's height.
+// State of one resampling: fixed-size tables for the 75 x 75 result, and buffers of one
+// entry per source row or column.
 struct ResampleStream {
-  ResampleSource source;
+  ResampleSource source;  // without its table pointer: out.palette holds the copy
   ResampleMethod method = ResampleMethod::Copy;
   float sx = 0;
   float sy = 0;
@@ -69,24 +72,27 @@ struct ResampleStream {
   // goes to the next one). Rows are summed down first: each destination row still open
   // has column sums (width x 3 sums of whole rows' values, then width x 3 sums of cut
   // rows' wy * v), turned into its 75 pixels once all of its weight has arrived. Rows fed
-  // in order keep at most two open.
-  std::vector<int32_t> spanStart, spanCount;
-  std::vector<uint16_t> headWeight, tailWeight;
-  std::vector<uint8_t> firstRow;
-  std::vector<uint16_t> rowWeight;
-  std::vector<uint32_t> expectedWeight, receivedWeight;  // per destination row
-  std::vector<int32_t> openSum;                          // per destination row, -1 if none
-  std::vector<std::vector<uint32_t>> columnSums;
-  std::vector<int32_t> freeSums;
+  // in order keep at most two open; any order at most one for each destination row, so
+  // sets of sums are made as rows open and kept for reuse, never more than 75.
+  int32_t spanStart[kCoverSide] = {}, spanCount[kCoverSide] = {};
+  uint16_t headWeight[kCoverSide] = {}, tailWeight[kCoverSide] = {};
+  Buffer<uint8_t> firstRow;
+  Buffer<uint16_t> rowWeight;
+  uint32_t expectedWeight[kCoverSide] = {}, receivedWeight[kCoverSide] = {};
+  int32_t openSum[kCoverSide] = {};  // per destination row, the set of sums, -1 if none
+  Buffer<uint32_t> columnSums[kCoverSide];
+  int32_t sumsMade = 0;
+  int32_t freeSums[kCoverSide] = {};  // the sets made and not open, freeCount of them
+  int32_t freeCount = 0;
 
   // Bilinear: the source columns and rows sampled, and the four samples of every pixel as
   // blue, green, red (p(x0,y0), p(x1,y0), p(x0,y1), p(x1,y1)).
-  std::vector<int32_t> x0, x1, y0, y1;
-  std::vector<float> tx, ty;
-  std::vector<uint8_t> samples;  // 75 x 75 x 4 x 3
+  int32_t x0[kCoverSide] = {}, x1[kCoverSide] = {}, y0[kCoverSide] = {}, y1[kCoverSide] = {};
+  float tx[kCoverSide] = {}, ty[kCoverSide] = {};
+  Buffer<uint8_t> samples;  // 75 x 75 x 4 x 3
 
   // Alpha by nearest neighbour.
-  std::vector<int32_t> alphaColumn, alphaRow;
+  int32_t alphaColumn[kCoverSide] = {}, alphaRow[kCoverSide] = {};
 };
 
 // Prepares the stream for this source. False when the size is not allowed or memory runs

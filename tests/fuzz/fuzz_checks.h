@@ -1,6 +1,7 @@
 // What every fuzz target checks on a picture a decoder accepted: the Image contract
 // holds, every index names a table entry, and the later pipeline steps run on it.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 
 #include "bmp_decode.h"
@@ -12,6 +13,25 @@ namespace fuzz {
 
 inline void Require(bool condition) {
   if (!condition) std::abort();
+}
+
+template <typename T>
+bool SameValues(const imaging::Buffer<T>& a, const imaging::Buffer<T>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// A copy of a picture (the layer itself never copies one).
+inline imaging::Image Copy(const imaging::Image& image) {
+  imaging::Image copy;
+  copy.width = image.width;
+  copy.height = image.height;
+  copy.bitsPerPixel = image.bitsPerPixel;
+  copy.xPixelsPerMeter = image.xPixelsPerMeter;
+  copy.yPixelsPerMeter = image.yPixelsPerMeter;
+  Require(copy.palette.Assign(image.palette.data(), image.palette.size()) &&
+          copy.pixels.Assign(image.pixels.data(), image.pixels.size()) &&
+          copy.alpha.Assign(image.alpha.data(), image.alpha.size()));
+  return copy;
 }
 
 inline void CheckDecoded(const imaging::Image& image) {
@@ -39,12 +59,12 @@ inline void CheckDecoded(const imaging::Image& image) {
   }
 
   // The bitmap writer's file reads back as the same picture.
-  const std::vector<uint8_t> file = imaging::EncodeBmp(image);
+  const imaging::Buffer<uint8_t> file = imaging::EncodeBmp(image);
   imaging::Image back;
   Require(imaging::DecodeBmp(file.data(), file.size(), back) == imaging::DecodeStatus::kOk);
-  Require(back.pixels == image.pixels && back.palette.size() == image.palette.size());
+  Require(SameValues(back.pixels, image.pixels) && back.palette.size() == image.palette.size());
 
-  imaging::Image raised = image;
+  imaging::Image raised = Copy(image);
   Require(imaging::IncreaseBpp24(raised) && raised.bitsPerPixel == 24);
 }
 

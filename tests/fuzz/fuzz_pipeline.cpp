@@ -25,10 +25,9 @@ class Collector final : public imaging::RowSink {
   bool Begin(const imaging::RowLayout& layout) override {
     if (!imaging::AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
       return false;
-    if (layout.hasAlpha) picture.alpha.assign(size_t(layout.width) * layout.height, 0);
     picture.xPixelsPerMeter = layout.xPixelsPerMeter;
     picture.yPixelsPerMeter = layout.yPixelsPerMeter;
-    return true;
+    return !layout.hasAlpha || picture.alpha.Allocate(size_t(layout.width) * layout.height);
   }
   uint8_t* RowBuffer(int32_t row) override { return picture.Row(row); }
   uint8_t* AlphaRowBuffer(int32_t row) override {
@@ -52,21 +51,22 @@ void CheckPngRows(const uint8_t* data, size_t size) {
   if (streamed != DecodeStatus::kOk) return;
   imaging::Image decoded;
   fuzz::Require(imaging::DecodePng(data, size, decoded) == DecodeStatus::kOk);
-  fuzz::Require(rows.picture.pixels == decoded.pixels && rows.picture.alpha == decoded.alpha);
+  fuzz::Require(fuzz::SameValues(rows.picture.pixels, decoded.pixels) &&
+                fuzz::SameValues(rows.picture.alpha, decoded.alpha));
   fuzz::Require(rows.picture.xPixelsPerMeter == decoded.xPixelsPerMeter);
 }
 
 // What the conversion of the file with these bytes writes: the streamed cover when a
 // streaming path takes it, and that must be the chain's.
 void CheckFileStream(const uint8_t* data, size_t size, bool converted,
-                     const std::vector<uint8_t>& bitmap) {
+                     const imaging::Buffer<uint8_t>& bitmap) {
   FILE* file = OpenBytes(data, size);
   if (!file) return;
   imaging::Image streamed;
   const DecodeStatus status = imaging::StreamCoverFile(file, streamed);
   std::fclose(file);
   if (status != DecodeStatus::kOk) return;
-  fuzz::Require(converted && imaging::EncodeBmp(streamed) == bitmap);
+  fuzz::Require(converted && fuzz::SameValues(imaging::EncodeBmp(streamed), bitmap));
 }
 
 // ConvertCoverBytes takes every JPEG the decoder accepts through the stream from memory:
@@ -74,7 +74,7 @@ void CheckFileStream(const uint8_t* data, size_t size, bool converted,
 // its own signature, so a converted file that begins with the JPEG marker was the JPEG
 // decoder's, and the whole-picture decoder must take it too.
 void CheckJpegChain(const uint8_t* data, size_t size, bool converted,
-                    const std::vector<uint8_t>& bitmap) {
+                    const imaging::Buffer<uint8_t>& bitmap) {
   imaging::Image whole;
   if (imaging::DecodeJpeg(data, size, whole) != DecodeStatus::kOk) {
     fuzz::Require(!converted || size < 2 || data[0] != 0xFF || data[1] != 0xD8);
@@ -82,7 +82,7 @@ void CheckJpegChain(const uint8_t* data, size_t size, bool converted,
   }
   if (!imaging::IsGrayScale(whole)) imaging::IncreaseBpp24(whole);
   fuzz::Require(imaging::Resample75(whole));
-  fuzz::Require(converted && imaging::EncodeBmp(whole) == bitmap);
+  fuzz::Require(converted && fuzz::SameValues(imaging::EncodeBmp(whole), bitmap));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckPngRows(data, size);
   imaging::Image cover;
   const bool converted = imaging::ConvertCoverBytes(data, size, cover) == DecodeStatus::kOk;
-  std::vector<uint8_t> bitmap;
+  imaging::Buffer<uint8_t> bitmap;
   if (converted) {
     // The sanitizers abort rather than let an allocation fail, so no step stops short.
     fuzz::Require(cover.width == 75 && cover.height == 75);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api_patch.h"
 #include "bridge_exports.h"
 #include "fake_player.h"
 #include "fixture_pictures.h"
@@ -370,6 +371,58 @@ TEST_F(Artwork, TheArgumentChangesNothing) {
   EXPECT_EQ(covers[1], covers[0]);
   EXPECT_EQ(covers[2], covers[0]);
   EXPECT_EQ(player->creations, 3);
+}
+
+// What the bridge's conversion found of the player each time it opened a file: Pictavo.dll's
+// imports of _wfopen and CoUninitialize lead through these recorders.
+struct Opening {
+  std::wstring path;
+  std::wstring mode;
+  long liveReferences;  // the player's objects the bridge still held
+  int uninitialisations;  // the bridge's CoUninitialize calls so far
+};
+
+std::vector<Opening> openings;
+int uninitialisations;
+
+FILE* __cdecl RecordOpen(const wchar_t* path, const wchar_t* mode) {
+  const fakeplayer::Player* player = fakeplayer::Installed();
+  openings.push_back({path, mode, player ? player->LiveReferences() : -1, uninitialisations});
+  return _wfopen(path, mode);
+}
+
+void WINAPI RecordUninitialize() {
+  ++uninitialisations;
+  CoUninitialize();
+}
+
+// The conversion needs only the saved file: every object obtained from the player is
+// released, and the bridge's COM initialisation balanced, before the picture is opened to
+// be decoded and before the bitmap is written.
+TEST_F(Artwork, ThePlayerIsLetGoBeforeTheConversion) {
+  Offer(fixture::EncodeJpeg(Quadrants(500, 500, 256, 256)));
+  openings.clear();
+  uninitialisations = 0;
+  {
+    hostdouble::ImportPatch open, uninitialize;
+    ASSERT_TRUE(open.Install(module, "msvcrt.dll", "_wfopen",
+                             reinterpret_cast<const void*>(&RecordOpen)));
+    ASSERT_TRUE(uninitialize.Install(module, "ole32.dll", "CoUninitialize",
+                                     reinterpret_cast<const void*>(&RecordUninitialize)));
+    getArtwork(75);
+  }
+  EXPECT_EQ(player->CountCalls("SaveArtworkToFile", fakeplayer::Kind::Method), 1);
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_EQ(openings[0].path, SourcePath());
+  EXPECT_EQ(openings[0].mode, L"rb");
+  EXPECT_EQ(openings[1].path, BitmapPath());
+  EXPECT_EQ(openings[1].mode, L"wb");
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(Utf8(o.path));
+    EXPECT_EQ(o.liveReferences, 0);
+    EXPECT_EQ(o.uninitialisations, 1);
+  }
+  EXPECT_EQ(Cover().bytes.size(), 17154u);
 }
 
 // As for the controls: the thread's COM initialisation is the same after the call.

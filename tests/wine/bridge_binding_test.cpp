@@ -117,12 +117,14 @@ TEST_F(Binding, NoBridgeInTheFolder) {
   EXPECT_EQ(GetModuleHandleA(BridgePath().c_str()), nullptr);
 }
 
-TEST_F(Binding, CleanupReleasesTheBridgeThenUser32) {
+// The popup goes with its extra reference to user32 before the bridge, which nothing calls
+// any more once the popup's paints and presses are gone.
+TEST_F(Binding, CleanupReleasesThePopupsUser32ThenTheBridge) {
   Start("test_bridge_full.dll");
   HMODULE user32 = GetModuleHandleA("user32");
   hostdouble::FreeLibraryRecorder freed;
   ASSERT_EQ(host.HandlerCleanup(), 0);
-  EXPECT_EQ(freed.freed, (std::vector<HMODULE>{bridge, user32}));
+  EXPECT_EQ(freed.freed, (std::vector<HMODULE>{user32, bridge}));
   EXPECT_EQ(hostdouble::CountWindowsOfClass(kPopupClass), 0) << "nothing is left to paint";
   FreeLibrary(bridge);  // the test's own reference
   bridge = nullptr;

@@ -360,6 +360,49 @@ TEST_F(Placement, ThePopupIsNoLargerThanItsMonitorsArea) {
   }
 }
 
+// The screen may become smaller than the popup after it was placed (a lower resolution, a
+// smaller monitor): it fits again at the next broadcast, with or without the placement keys.
+int fakeScreenWidth, fakeScreenHeight;
+int WINAPI FakeGetSystemMetrics(int index) {
+  if (index == SM_CXSCREEN) return fakeScreenWidth;
+  if (index == SM_CYSCREEN) return fakeScreenHeight;
+  return GetSystemMetrics(index);
+}
+
+TEST_F(Placement, APopupFitsItsScreenAgainAfterTheScreenBecameSmaller) {
+  const std::string large = "PopupWindow.width=1000\r\nPopupWindow.height=700\r\n";
+  fakeMonitors = {kPrimary};
+  Start("Monitor=0\r\nPlaceWithin=screen\r\n", true, large);
+  EXPECT_EQ(PlaceOf(popup).width, 1000);
+  fakeMonitors[0].whole = {0, 0, 800, 600};
+  fakeMonitors[0].work = {0, 0, 800, 560};
+  BroadcastDisplayChange();
+  ExpectPlace(popup, 0, 0, 800, 600);
+  Stop();
+
+  // A 1.0 file: the popup stays where it was made, but no larger than the screen.
+  fakeScreenWidth = 1920;
+  fakeScreenHeight = 1080;
+  hostdouble::ImportPatch metrics;
+  ASSERT_TRUE(hostdouble::WriteSettings("[General]\r\nStayVisible=0\r\n[skin]\r\n" + large));
+  ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
+  ASSERT_EQ(host.EntryInit(), 0);
+  ASSERT_TRUE(metrics.Install(host.Module(), "user32.dll", "GetSystemMetrics",
+                              reinterpret_cast<const void*>(&FakeGetSystemMetrics)));
+  ASSERT_EQ(host.HandlerInit(), 0);
+  popup = hostdouble::FindWindowOfClass(kPopupClass);
+  ASSERT_NE(popup, nullptr);
+  const Place made = PlaceOf(popup);
+  EXPECT_EQ(made.x, 1920 - 1000 - 25);
+  EXPECT_EQ(made.width, 1000);
+  fakeScreenWidth = 800;
+  fakeScreenHeight = 600;
+  BroadcastDisplayChange();
+  ExpectPlace(popup, made.x, made.y, 800, 600);
+  host.HandlerCleanup();
+  metrics.Remove();
+}
+
 TEST_F(Placement, ANewTaskbarOrAnUnpluggedMonitorMovesIt) {
   fakeMonitors = {kLeft, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}};
   Start("Monitor=0\r\nPlaceWithin=workarea\r\nPopupWindow.top=-1\r\n", true);

@@ -1,8 +1,9 @@
 // The settings dialog that the host's configure command ("cnfg") opens, through the real DLL:
-// the dialog is modal on this thread, so a timer of this thread drives it from inside its own
-// message loop (and inside the message box's), finding it and its controls by their
-// identifiers. What it leaves behind is read from the per-user file (APPDATA points at a
-// folder of this test's stage) and from the popup: its place, opacity, fonts and fades.
+// the dialog is modeless, so "cnfg" returns with it open and this thread's message loop runs
+// it, as the host's loop does; the tests act on it between the loop's turns, finding it and
+// its controls by their identifiers. What it leaves behind is read from the per-user file
+// (APPDATA points at a folder of this test's stage) and from the popup: its place, opacity,
+// fonts and fades.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -19,27 +20,29 @@
 #include "host_double.h"
 #include "pixel_probe.h"
 #include "png_file.h"
-#include "settings_dialog_rules.h"
+#include "dialog/settings_dialog_rules.h"
 #include "window_probe.h"
 
 namespace {
 
 constexpr char kPopupClass[] = "LyrafenClass";
+constexpr wchar_t kDialogTitle[] = L"Lyrafen settings";
 const std::string kShipped =
     "[General]\r\nSettingsDialog=1\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
     "[skin]\r\nTitle.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n"
     "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
     "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
 
-// The steps a timer of this thread runs, one at a time, each until it says it is done.
+// One step of the work on the open dialog, run between two turns of the loop until it says
+// it is done.
 typedef std::function<bool()> Step;
-struct Driver {
-  std::vector<Step> steps;
-  size_t next = 0;
-  int ticks = 0;
-  bool busy = false;
-};
-Driver* driver;
+
+bool IsDialogTitled(HWND window, const wchar_t* title) {
+  wchar_t className[16] = {}, text[64] = {};
+  GetClassNameW(window, className, 16);
+  GetWindowTextW(window, text, 64);
+  return lstrcmpW(className, L"#32770") == 0 && lstrcmpW(text, title) == 0;
+}
 
 struct WindowSearch {
   const wchar_t* title;
@@ -49,12 +52,7 @@ struct WindowSearch {
 
 BOOL CALLBACK TakeDialog(HWND window, LPARAM parameter) {
   WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
-  wchar_t className[16] = {}, title[64] = {};
-  GetClassNameW(window, className, 16);
-  GetWindowTextW(window, title, 64);
-  if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(title, search->title) != 0 ||
-      !IsWindowVisible(window))
-    return TRUE;
+  if (!IsDialogTitled(window, search->title) || !IsWindowVisible(window)) return TRUE;
   if (search->owner && GetWindow(window, GW_OWNER) != search->owner) return TRUE;
   search->found = window;
   return FALSE;
@@ -66,7 +64,20 @@ HWND FindDialog(const wchar_t* title, HWND owner = nullptr) {
   return search.found;
 }
 
-HWND SettingsDialog() { return FindDialog(L"Lyrafen settings"); }
+HWND SettingsDialog() { return FindDialog(kDialogTitle); }
+
+BOOL CALLBACK ListSettingsDialog(HWND window, LPARAM list) {
+  if (IsDialogTitled(window, kDialogTitle))
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+// Every settings dialog of this thread, shown or hidden.
+std::vector<HWND> SettingsDialogs() {
+  std::vector<HWND> found;
+  EnumThreadWindows(GetCurrentThreadId(), ListSettingsDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
   wchar_t className[16] = {};
@@ -75,13 +86,15 @@ BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
   return TRUE;
 }
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-  if (!driver || driver->busy) return;
-  driver->busy = true;
-  if (driver->next < driver->steps.size() && driver->steps[driver->next]()) ++driver->next;
-  // A dialog that the steps could not close is closed after 20 s: the test fails, not hangs.
-  if (++driver->ticks > 400) EnumThreadWindows(GetCurrentThreadId(), CloseDialog, 0);
-  driver->busy = false;
+// A dialog that ran a loop of its own inside "cnfg" (a modal one) would dispatch this timer
+// there: it is noted and the dialog closed, so the test fails instead of hanging.
+bool insideConfigure;
+bool loopInsideConfigure;
+
+void CALLBACK CloseModalDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (!insideConfigure) return;
+  loopInsideConfigure = true;
+  EnumThreadWindows(GetCurrentThreadId(), CloseDialog, 0);
 }
 
 void Click(HWND dialog, int id) {
@@ -95,6 +108,7 @@ void SlideOpacity(HWND dialog, int alpha) {
   SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, alpha), LPARAM(slider));
 }
 
+// A key as the keyboard gives it: posted to the focus, for the loop to take.
 void PostKey(HWND dialog, UINT message, WPARAM key, LPARAM flags = 0) {
   HWND focus = GetFocus();
   PostMessageW(focus ? focus : dialog, message, key, flags);
@@ -128,6 +142,20 @@ std::vector<ShellCall> shellCalls;
 HINSTANCE WINAPI RecordShellExecute(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
   shellCalls.push_back({verb ? verb : L"", file ? file : L""});
   return reinterpret_cast<HINSTANCE>(INT_PTR(42));
+}
+
+// The hooks the plug-in sets and removes, as it calls the system for them.
+std::vector<HHOOK> hooksSet, hooksRemoved;
+
+HHOOK WINAPI RecordSetHook(int kind, HOOKPROC procedure, HINSTANCE module, DWORD thread) {
+  HHOOK hook = SetWindowsHookExW(kind, procedure, module, thread);
+  hooksSet.push_back(hook);
+  return hook;
+}
+
+BOOL WINAPI RecordUnhook(HHOOK hook) {
+  hooksRemoved.push_back(hook);
+  return UnhookWindowsHookEx(hook);
 }
 
 class Dialog : public testing::Test {
@@ -198,16 +226,38 @@ class Dialog : public testing::Test {
     host.Unload();
   }
 
-  // Sends "cnfg" while a timer of this thread runs the steps inside the dialog's loop.
-  int32_t Configure(std::vector<Step> steps) {
-    Driver d;
-    d.steps = std::move(steps);
-    driver = &d;
-    UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
+  // "cnfg": it returns at once, with the dialog open (a modal dialog would return only once
+  // closed: a timer closes it then, and the test fails).
+  int32_t SendConfigure() {
+    loopInsideConfigure = false;
+    insideConfigure = true;
+    UINT_PTR guard = SetTimer(nullptr, 0, 1000, CloseModalDialog);
     int32_t status = host.Send(host::kConfigure);
-    KillTimer(nullptr, timer);
-    driver = nullptr;
-    EXPECT_EQ(d.next, d.steps.size()) << "the dialog closed before every step had run";
+    insideConfigure = false;
+    KillTimer(nullptr, guard);
+    EXPECT_FALSE(loopInsideConfigure) << "\"cnfg\" ran the dialog in a loop of its own";
+    EXPECT_NE(SettingsDialog(), nullptr) << "the dialog is open when \"cnfg\" returns";
+    return status;
+  }
+
+  // Sends "cnfg", then runs this thread's loop as the host's runs, doing the steps one at a
+  // time between its turns, for as long as the dialog is open: 20 s at most, then the test
+  // fails instead of hanging.
+  int32_t Configure(std::vector<Step> steps) {
+    int32_t status = SendConfigure();
+    size_t next = 0;
+    const DWORD start = GetTickCount();
+    while (HWND dialog = SettingsDialog()) {
+      if (GetTickCount() - start > 20000) {
+        ADD_FAILURE() << "the dialog is still open after 20 s";
+        Click(dialog, IDCANCEL);
+        hostdouble::Flush();
+        break;
+      }
+      hostdouble::Pump(50);
+      if (next < steps.size() && SettingsDialog() && steps[next]()) ++next;
+    }
+    EXPECT_EQ(next, steps.size()) << "the dialog closed before every step had run";
     EXPECT_EQ(SettingsDialog(), nullptr) << "no dialog is left open";
     hostdouble::Flush();
     return status;
@@ -250,12 +300,12 @@ TEST_F(Dialog, OkWritesOnlyWhatChangedToTheUserFileAndAppliesItAtOnce) {
     SCOPED_TRACE(NameOf(protocol));
     Start(kShipped, protocol);
     int previewAlpha = -1;
-    bool ownerDisabled = false;
+    bool ownerEnabled = false;
     HWND dialogOwner = nullptr;
     int monitorChoices = 0;
     int32_t status = Configure({WithDialog([&](HWND dialog) {
       dialogOwner = GetWindow(dialog, GW_OWNER);
-      ownerDisabled = !IsWindowEnabled(owner);
+      ownerEnabled = IsWindowEnabled(owner) != 0;
       SendDlgItemMessageW(dialog, kIdCorner, CB_SETCURSEL, kTopLeft, 0);
       SetDlgItemInt(dialog, kIdAcross, 40, FALSE);
       SetDlgItemInt(dialog, kIdUpDown, 30, FALSE);
@@ -272,7 +322,8 @@ TEST_F(Dialog, OkWritesOnlyWhatChangedToTheUserFileAndAppliesItAtOnce) {
     })});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(dialogOwner, owner) << "owned by the host's window";
-    EXPECT_TRUE(ownerDisabled) << "modal";
+    // Modeless: the host's window goes on taking input while the dialog is open.
+    EXPECT_TRUE(ownerEnabled) << "modeless: the owner stays enabled";
     EXPECT_EQ(previewAlpha, 120) << "the slider shows the opacity on the popup at once";
 
     std::map<std::wstring, std::wstring> expected = {
@@ -336,23 +387,37 @@ TEST_F(Dialog, CancelAndEscapeLeaveTheFileAndThePopupAsTheyWere) {
   }
 }
 
-// While the dialog is open the popup is dragged by any point of it (it answers as a caption,
-// so Windows moves it) and the corner and distances follow where it is put; OK keeps that
-// place, Cancel puts the popup back. Once the dialog is closed a press is a press again.
+// While the dialog is open the popup is dragged by any point of it with the mouse, and the
+// corner and distances follow where it is put; OK keeps that place, Cancel puts the popup
+// back. Once the dialog is closed a press is a press again.
 TEST_F(Dialog, DraggingThePopupSetsTheCornerAndDistances) {
   for (bool accept : {true, false}) {
     SCOPED_TRACE(accept ? "OK" : "Cancel");
     Start(kShipped);
     const RECT was = PopupRect();
-    const LPARAM middle = MAKELPARAM((was.left + was.right) / 2, (was.top + was.bottom) / 2);
+    // Held by its middle and let go where that point puts its top-left corner at 100, 80.
+    const POINT grip = {(was.right - was.left) / 2, (was.bottom - was.top) / 2};
+    const POINT from = {was.left + grip.x, was.top + grip.y}, to = {100 + grip.x, 80 + grip.y};
+    const LPARAM atGrip = MAKELPARAM(grip.x, grip.y);
     LRESULT hit = HTNOWHERE;
+    HWND capturedByPress = nullptr, capturedAfterRelease = nullptr;
+    RECT whileDragged = {};
     int corner = -1, across = -1, upDown = -1;
     int32_t status = Configure({WithDialog([&](HWND) {
-                                  hit = SendMessageW(popup, WM_NCHITTEST, 0, middle);
-                                  // Where a drag leaves it, and the end of the drag's loop.
-                                  SetWindowPos(popup, nullptr, 100, 80, 0, 0,
-                                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                                  SendMessageW(popup, WM_EXITSIZEMOVE, 0, 0);
+                                  hit = SendMessageW(popup, WM_NCHITTEST, 0,
+                                                     MAKELPARAM(from.x, from.y));
+                                  SetCursorPos(from.x, from.y);
+                                  hostdouble::Pump(50);
+                                  PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, atGrip);
+                                  hostdouble::Pump(50);
+                                  capturedByPress = GetCapture();
+                                  SetCursorPos(to.x, to.y);
+                                  PostMessageW(popup, WM_MOUSEMOVE, MK_LBUTTON, atGrip);
+                                  hostdouble::Pump(50);
+                                  whileDragged = PopupRect();
+                                  PostMessageW(popup, WM_LBUTTONUP, 0, atGrip);
+                                  hostdouble::Pump(50);
+                                  capturedAfterRelease = GetCapture();
                                 }),
                                 [&] {
                                   HWND dialog = SettingsDialog();
@@ -365,7 +430,13 @@ TEST_F(Dialog, DraggingThePopupSetsTheCornerAndDistances) {
                                   return true;
                                 }});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(hit, HTCAPTION);
+    // The press reaches the popup as a press (it used to answer as a caption, for the
+    // system's move loop): the popup takes the mouse and moves itself.
+    EXPECT_EQ(hit, HTCLIENT);
+    EXPECT_EQ(capturedByPress, popup) << "the press takes the mouse";
+    EXPECT_EQ(whileDragged.left, 100) << "the popup follows the pointer";
+    EXPECT_EQ(whileDragged.top, 80);
+    EXPECT_EQ(capturedAfterRelease, nullptr) << "letting go gives the mouse back";
     EXPECT_EQ(corner, kTopLeft);
     EXPECT_EQ(across, 100);
     EXPECT_EQ(upDown, 80);
@@ -380,32 +451,56 @@ TEST_F(Dialog, DraggingThePopupSetsTheCornerAndDistances) {
       EXPECT_TRUE(EqualRect(&was, &now) != 0) << "back where it was";
       EXPECT_FALSE(UserFileExists());
     }
+    // The dialog closed: the same moves are a press beside the buttons, no drag.
     EXPECT_EQ(SendMessageW(popup, WM_NCHITTEST, 0, MAKELPARAM(now.left + 5, now.top + 5)),
               HTCLIENT);
+    SetCursorPos(now.left + grip.x, now.top + grip.y);
+    hostdouble::Pump(50);
+    PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, atGrip);
+    hostdouble::Pump(50);
+    EXPECT_EQ(GetCapture(), nullptr) << "no drag once the dialog is closed";
+    SetCursorPos(now.left + grip.x + 40, now.top + grip.y + 30);
+    PostMessageW(popup, WM_MOUSEMOVE, MK_LBUTTON, atGrip);
+    PostMessageW(popup, WM_LBUTTONUP, 0, atGrip);
+    hostdouble::Pump(50);
+    const RECT after = PopupRect();
+    EXPECT_TRUE(EqualRect(&now, &after) != 0) << "the popup stays where it is";
+    SetCursorPos(0, 0);
     Stop();
     RemoveUserFiles();
   }
 }
 
-// Every control that takes input is reached by Tab, in the layout's order; a mnemonic works
-// its control; Enter is OK.
+// Every control that takes input is reached by Tab, in the layout's order, and the Tab key
+// moves there; a mnemonic works its control; Enter is OK. The keys come as the keyboard gives
+// them, posted to the focus and taken by this thread's loop.
 TEST_F(Dialog, TheKeyboardWorksIt) {
   Start(kShipped);
   std::vector<int> tabOrder;
   std::wstring fontFace;
+  HWND second = nullptr, tabbedTo = nullptr;
   int32_t status = Configure({WithDialog([&](HWND dialog) {
-    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    for (HWND control = first; control;) {
-      tabOrder.push_back(GetDlgCtrlID(control));
-      control = GetNextDlgTabItem(dialog, control, FALSE);
-      if (control == first || tabOrder.size() > 64) break;
-    }
-    LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font,
-               &font);
-    fontFace = font.lfFaceName;
-    PostKey(dialog, WM_SYSCHAR, 'h', 1 << 29);  // Alt+H: "Hold it while the pointer is on it"
-  }),
+                                HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+                                for (HWND control = first; control;) {
+                                  tabOrder.push_back(GetDlgCtrlID(control));
+                                  control = GetNextDlgTabItem(dialog, control, FALSE);
+                                  if (control == first || tabOrder.size() > 64) break;
+                                }
+                                LOGFONTW font = {};
+                                GetObjectW(reinterpret_cast<HFONT>(
+                                               SendMessageW(dialog, WM_GETFONT, 0, 0)),
+                                           sizeof font, &font);
+                                fontFace = font.lfFaceName;
+                                second = GetNextDlgTabItem(dialog, first, FALSE);
+                                SetFocus(first);
+                                PostKey(dialog, WM_KEYDOWN, VK_TAB);
+                              }),
+                              [&] {
+                                tabbedTo = GetFocus();
+                                // Alt+H: "Hold it while the pointer is on it"
+                                PostKey(SettingsDialog(), WM_SYSCHAR, 'h', 1 << 29);
+                                return true;
+                              },
                               [] {
                                 PostKey(SettingsDialog(), WM_KEYDOWN, VK_RETURN);
                                 return true;
@@ -416,14 +511,17 @@ TEST_F(Dialog, TheKeyboardWorksIt) {
                                         kIdOpacity, kIdStayVisible, kIdKeepWhileHovered,
                                         kIdQuietWhenFullScreen, kIdTextEllipsis, kIdSkin,
                                         kIdOpenFile, kIdOk, kIdCancel}));
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(tabbedTo, second) << "Tab moves the focus to the next control";
   EXPECT_EQ(fontFace.compare(0, 12, L"MS Shell Dlg"), 0) << "the system's dialog font";
   std::map<std::wstring, std::wstring> expected = {{L"KeepWhileHovered", L"1"}};
   EXPECT_EQ(UserGeneral(), expected);
 }
 
-// Where the settings cannot be saved, a message box owned by the dialog says so, the dialog
-// closes and the popup keeps its settings.
-TEST_F(Dialog, AFolderThatCannotBeWrittenGivesAMessageAndThePopupKeepsItsSettings) {
+// Where the settings cannot be saved, OK says so in the dialog's own line for a problem (no
+// message box: nothing of ours runs a loop) and the dialog stays open, still showing what was
+// typed; Cancel then leaves the popup with its settings.
+TEST_F(Dialog, AFolderThatCannotBeWrittenIsSaidInTheDialogAndThePopupKeepsItsSettings) {
   struct {
     const char* name;
     std::function<void(Dialog&)> prepare;
@@ -443,28 +541,33 @@ TEST_F(Dialog, AFolderThatCannotBeWrittenGivesAMessageAndThePopupKeepsItsSetting
     c.prepare(*this);
     Start(kShipped);
     const RECT was = PopupRect();
-    std::wstring message;
-    HWND messageOwner = nullptr;
-    HWND dialogSeen = nullptr;
+    std::wstring problemAtOpen = L"?", problem;
+    HWND dialogSeen = nullptr, dialogAfterOk = nullptr, messageBox = nullptr;
+    int alphaAfterOk = -1;
     int32_t status = Configure({WithDialog([&](HWND dialog) {
                                   dialogSeen = dialog;
+                                  problemAtOpen = Text(GetDlgItem(dialog, kIdProblem));
                                   SetDlgItemInt(dialog, kIdAcross, 40, FALSE);
                                   SlideOpacity(dialog, 60);
                                   Click(dialog, IDOK);
                                 }),
                                 [&] {
-                                  HWND box = FindDialog(L"Lyrafen", dialogSeen);
-                                  if (!box) return false;
-                                  messageOwner = GetWindow(box, GW_OWNER);
-                                  HWND text = GetDlgItem(box, 0xFFFF);
-                                  message = text ? Text(text) : L"";
-                                  PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                  HWND dialog = SettingsDialog();
+                                  problem = Text(GetDlgItem(dialog, kIdProblem));
+                                  if (problem.empty()) return false;
+                                  dialogAfterOk = dialog;
+                                  messageBox = FindDialog(L"Lyrafen");
+                                  alphaAfterOk = hostdouble::LayeringOf(popup).alpha;
+                                  Click(dialog, IDCANCEL);
                                   return true;
                                 }});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(messageOwner, dialogSeen) << "the message box belongs to the dialog";
-    EXPECT_NE(message.find(L"could not save your settings"), std::wstring::npos)
-        << hostdouble::Utf8(message);
+    EXPECT_EQ(problemAtOpen, L"") << "no problem to tell at first";
+    EXPECT_NE(problem.find(L"could not save your settings"), std::wstring::npos)
+        << hostdouble::Utf8(problem);
+    EXPECT_EQ(dialogAfterOk, dialogSeen) << "the dialog stays open after the failed OK";
+    EXPECT_EQ(messageBox, nullptr) << "said in the dialog, not in a message box";
+    EXPECT_EQ(alphaAfterOk, 60) << "nothing applied, the preview still shown";
     const RECT now = PopupRect();
     EXPECT_TRUE(EqualRect(&was, &now) != 0);
     EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196);
@@ -589,6 +692,117 @@ TEST_F(Dialog, APictureOfTheDialog) {
     rgba.insert(rgba.end(), {GetRValue(c), GetGValue(c), GetBValue(c), 255});
   EXPECT_TRUE(pngfile::WritePng(hostdouble::StageFolder() + "settings-dialog.png", picture.width,
                                 picture.height, rgba.data(), false));
+}
+
+// The dialog lives on the host's loop, so the tear-down may come while it is open: "clr "
+// destroys it and its keyboard hook before it returns, and the DLL can go at once without
+// anything of it left for the loop to reach. A second "cnfg" keeps the one dialog.
+TEST_F(Dialog, TheTearDownWhileTheDialogIsOpenLeavesNothingForTheLoop) {
+  Start(kShipped);
+  const std::string dll = hostdouble::PluginsFolder() + "Lyrafen.dll";
+  hooksSet.clear();
+  hooksRemoved.clear();
+  HWND dialog = nullptr;
+  {
+    hostdouble::ImportPatch setHook, unhook;
+    ASSERT_TRUE(setHook.Install(host.Module(), "user32.dll", "SetWindowsHookExW",
+                                reinterpret_cast<const void*>(&RecordSetHook)));
+    ASSERT_TRUE(unhook.Install(host.Module(), "user32.dll", "UnhookWindowsHookEx",
+                               reinterpret_cast<const void*>(&RecordUnhook)));
+    EXPECT_EQ(SendConfigure(), 0);
+    dialog = SettingsDialog();
+    hostdouble::Pump(100);
+    EXPECT_EQ(SendConfigure(), 0) << "again while it is open";
+    hostdouble::Pump(100);
+    EXPECT_EQ(SettingsDialogs(), std::vector<HWND>{dialog}) << "one dialog, the first";
+    EXPECT_EQ(hooksSet.size(), 1u) << "one keyboard hook";
+
+    EXPECT_EQ(host.HandlerCleanup(), 0);
+    // At once, before the loop has run again.
+    EXPECT_FALSE(IsWindow(dialog)) << "destroyed inside \"clr \"";
+    EXPECT_TRUE(SettingsDialogs().empty());
+    EXPECT_EQ(hooksRemoved, hooksSet) << "its hook removed inside \"clr \"";
+  }  // the patches go before the DLL does
+  // Keys as a user would type them next, into the host's window.
+  auto typeKeys = [this] {
+    for (WPARAM key : {WPARAM(VK_TAB), WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+      PostMessageW(owner, WM_KEYDOWN, key, 0);
+      PostMessageW(owner, WM_KEYUP, key, 0xC0000000);
+    }
+    PostMessageW(owner, WM_SYSCHAR, 'h', 1 << 29);
+  };
+  typeKeys();
+  hostdouble::Pump(200);
+  EXPECT_TRUE(SettingsDialogs().empty()) << "the keys brought back no dialog";
+  EXPECT_FALSE(UserFileExists()) << "and pressed no OK";
+
+  host.Unload();
+  ASSERT_EQ(GetModuleHandleA(dll.c_str()), nullptr) << "the DLL really went";
+  // A hook or window of the DLL left behind would now run code that is gone: on Windows the
+  // process ends here (Wine ignores a fault inside such a callback, hence the count above).
+  typeKeys();
+  hostdouble::Pump(500);
+  EXPECT_TRUE(SettingsDialogs().empty());
+}
+
+// While the dialog is open the slider's opacity holds through the fades: a play fades the
+// popup in to it, not to the saved opacity. Cancel puts the saved one back, fades included.
+TEST_F(Dialog, TheOpacityPreviewHoldsThroughAFade) {
+  Start(kShipped);  // 196, in two fade steps
+  std::vector<int> previewFade;
+  int previewAfterFade = -1;
+  int32_t status = Configure({WithDialog([&](HWND dialog) {
+    SlideOpacity(dialog, 120);
+    previewFade = FadeInAlphas();
+    previewAfterFade = hostdouble::LayeringOf(popup).alpha;
+    Click(dialog, IDCANCEL);
+  })});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(previewFade, (std::vector<int>{60, 120})) << "the fade-in ends at the preview";
+  EXPECT_EQ(previewAfterFade, 120);
+  EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 196) << "Cancel puts the saved opacity back";
+  EXPECT_EQ(FadeInAlphas(), (std::vector<int>{98, 196})) << "and the fades go to it again";
+  EXPECT_FALSE(UserFileExists());
+}
+
+// OK with nothing changed writes nothing: the per-user file is not even made. The skin list
+// shows the skin in use even where another section begins with its name or the file writes
+// its name in another case; the profile functions match names whole, in any case.
+TEST_F(Dialog, OkWithNothingChangedWritesNothing) {
+  const std::string box =
+      "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
+  const struct {
+    const char* name;
+    std::string shipped;
+    const wchar_t* skin;
+  } cases[] = {
+      {"a section that begins with the skin's name, listed first",
+       "[General]\r\nSettingsDialog=1\r\nskin=blue\r\n[bluegrey]\r\n" + box + "[blue]\r\n" + box,
+       L"blue"},
+      {"the skin's name in another case than its section's",
+       "[General]\r\nSettingsDialog=1\r\nskin=Skin\r\n[skin]\r\n" + box, L"Skin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.shipped);
+    std::wstring shown;
+    int32_t status = Configure({WithDialog([&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, kIdSkin);
+      LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+      wchar_t name[64] = {};
+      if (chosen >= 0 && SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(chosen), 0) < 64)
+        SendMessageW(list, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
+      shown = name;
+      Click(dialog, IDOK);
+    })});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lstrcmpiW(shown.c_str(), c.skin), 0) << "shown: " << hostdouble::Utf8(shown);
+    EXPECT_FALSE(UserFileExists()) << "nothing to write: no file made";
+    EXPECT_EQ(GetFileAttributesW(UserFolder().c_str()), INVALID_FILE_ATTRIBUTES)
+        << "nor its folder";
+    Stop();
+    RemoveUserFiles();
+  }
 }
 
 }  // namespace

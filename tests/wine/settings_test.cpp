@@ -12,6 +12,7 @@
 
 #include "api_patch.h"
 #include "host_double.h"
+#include "settings_limits.h"
 #include "window_probe.h"
 
 namespace {
@@ -30,11 +31,24 @@ struct Seen {
   RECT titleBox;
 };
 
+// The per-user file, "%APPDATA%\Lyrafen\Lyrafen.ini": APPDATA is a folder of this stage.
+std::string UserSettingsFolder() {
+  char appData[MAX_PATH] = {};
+  GetEnvironmentVariableA("APPDATA", appData, MAX_PATH);
+  return std::string(appData) + "\\Lyrafen\\";
+}
+std::string UserSettingsFile() { return UserSettingsFolder() + "Lyrafen.ini"; }
+void RemoveUserSettings() {
+  DeleteFileA(UserSettingsFile().c_str());
+  RemoveDirectoryA(UserSettingsFolder().c_str());
+}
+
 class Settings : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
     hostdouble::RemoveSettings();
+    RemoveUserSettings();
   }
   void TearDown() override { Stop(); }
 
@@ -51,6 +65,7 @@ class Settings : public testing::Test {
     if (host.handler) host.HandlerCleanup();
     host.Unload();
     hostdouble::RemoveSettings();
+    RemoveUserSettings();
   }
 
   // Everything the settings shape, from one paint of the popup.
@@ -336,6 +351,61 @@ TEST_F(Settings, TheDisplayTimeIsAtLeast100Ms) {
     const DWORD shown = GetTickCount() - start;
     EXPECT_FALSE(IsWindowVisible(popup)) << "still shown after " << shown << " ms";
     EXPECT_GE(shown, c.atLeast);
+    Stop();
+  }
+}
+
+// `text` made exactly `size` bytes long by comment lines of 1 KiB after it.
+std::string PaddedTo(std::string text, size_t size) {
+  const std::string line = ";" + std::string(1021, '.') + "\r\n";
+  while (text.size() + line.size() <= size) text += line;
+  if (text.size() < size) text += ";" + std::string(size - text.size() - 1, '.');
+  return text;
+}
+
+// A settings file larger than the limit, shipped or per-user, is passed over as if it were
+// not there while the other file is still read; one of exactly the limit is read. Its keys
+// come first, so a reader that stopped part way through would still find them.
+TEST_F(Settings, AFileLargerThan1MiBIsNotRead) {
+  static_assert(kMaxSettingsFileSize == 1 << 20, "the guide says 1 MiB");
+  const std::string keys =
+      "[General]\r\nPopupWindow.top=7\r\nPopupWindow.left=9\r\n"
+      "[skin]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\n"
+      "Title.left=5\r\nTitle.top=6\r\nTitle.right=100\r\nTitle.bottom=30\r\n";
+  const std::string other = "[General]\r\nAlphaBlendValue=100\r\n";
+  const RECT read = {9, 7, 9 + 300, 7 + 60}, title = {5, 6, 100, 30};
+  const RECT unread = {ScreenWidth() - 250, ScreenHeight() - 135, ScreenWidth() - 25,
+                       ScreenHeight() - 50};
+  struct {
+    const char* file;
+    bool user;
+    size_t size;
+    bool read;
+  } cases[] = {
+      {"shipped", false, kMaxSettingsFileSize + 1, false},
+      {"shipped", false, kMaxSettingsFileSize, true},
+      {"per-user", true, kMaxSettingsFileSize + 1, false},
+      {"per-user", true, kMaxSettingsFileSize, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << ", " << c.size << " bytes");
+    const std::string padded = PaddedTo(keys, c.size);
+    ASSERT_EQ(padded.size(), c.size);
+    CreateDirectoryA(UserSettingsFolder().c_str(), nullptr);
+    ASSERT_TRUE(hostdouble::WriteTextFile(UserSettingsFile(), c.user ? padded : other));
+    Start(c.user ? other : padded);
+    Seen seen = Look();
+    EXPECT_EQ(seen.layering.alpha, 100) << "the other file is read";
+    const RECT window = c.read ? read : unread;
+    EXPECT_EQ(seen.window.left, window.left);
+    EXPECT_EQ(seen.window.top, window.top);
+    EXPECT_EQ(seen.window.right, window.right);
+    EXPECT_EQ(seen.window.bottom, window.bottom);
+    const RECT box = c.read ? title : RECT{};
+    EXPECT_EQ(seen.titleBox.left, box.left);
+    EXPECT_EQ(seen.titleBox.top, box.top);
+    EXPECT_EQ(seen.titleBox.right, box.right);
+    EXPECT_EQ(seen.titleBox.bottom, box.bottom);
     Stop();
   }
 }

@@ -253,4 +253,47 @@ TEST_F(ClassicTexts, AStreamAloneComesFromItsUtf16RecordToo) {
   EXPECT_EQ(texts.calls[last - 1].wide, L" http://radio.example/\u03A9");
 }
 
+// The current protocol's track record is read no further than its length: a host may hand a
+// record that ends right there, against memory that cannot be read.
+class CurrentTexts : public ClassicTexts {};
+
+TEST_F(CurrentTexts, AShortTrackRecordIsReadNoFurtherThanItsLength) {
+  if (sizeof(void*) == 4) host.classicAnswer = -4;  // the current protocol on a 32-bit host
+  ASSERT_TRUE(host.Start());
+  ASSERT_EQ(host.protocol, hostdouble::Protocol::kCurrent);
+  HWND popup = hostdouble::FindWindowOfClass(kPopupClass);
+  ASSERT_NE(popup, nullptr);
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const size_t page = system.dwPageSize;
+  uint8_t* pages = static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(pages, nullptr);
+  DWORD old;
+  ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+  const host::Utf16TrackRecord whole = hostdouble::MakeUtf16Track("Only the name", "Artist", "Album");
+  struct {
+    uint32_t length;
+    const wchar_t* title;
+    const wchar_t* artist;
+  } cases[] = {
+      {8 + 512, L" Only the name", L" "},       // the name, and the end of the record
+      {1032 + 512, L" Only the name", L" Artist"},  // up to the end of the artist
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    uint8_t* record = pages + page - c.length;  // its last byte against the unreadable page
+    memcpy(record, &whole, c.length);
+    reinterpret_cast<host::Utf16TrackRecord*>(record)->recordLength = c.length;
+    texts.calls.clear();
+    ASSERT_EQ(host.CurrentPlay(reinterpret_cast<const host::Utf16TrackRecord*>(record)), 0);
+    UpdateWindow(popup);
+    ASSERT_GE(texts.calls.size(), 3u);
+    EXPECT_EQ(texts.calls[texts.calls.size() - 3].wide, c.title);
+    EXPECT_EQ(texts.calls[texts.calls.size() - 2].wide, c.artist);
+    EXPECT_EQ(texts.calls[texts.calls.size() - 1].wide, L" ") << "no album within the length";
+  }
+  VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 }  // namespace

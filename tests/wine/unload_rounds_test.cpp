@@ -2,11 +2,14 @@
 // again and again in one process (a user turning plug-ins off and on, a host that reloads
 // them). Each round loads and unloads both DLLs, since "clr " lets the bridge go. Two hundred
 // rounds must leave the handles, GDI objects, windows and heap where the first few left
-// them: whatever one round keeps, even one handle, shows two hundred times over.
+// them: whatever one round keeps, even one handle, shows two hundred times over. Under Wine
+// that takes long, so CTest runs fifty; LYRAFEN_UNLOAD_ROUNDS sets the count (200 for the
+// full run).
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,14 +23,23 @@
 
 namespace {
 
-constexpr int kRounds = 200;
-// Every tenth round also opens the settings dialog: nineteen times over the rounds counted.
-// Not every round, since without a window manager a dialog takes Wine two seconds to close.
+constexpr int kDefaultRounds = 50;
+// Every tenth round also opens the settings dialog (nineteen times over the 190 rounds counted
+// of a full run), cancelled or left open for "clr " by turns. Not every round, since without
+// a window manager a dialog takes Wine two seconds to close.
 constexpr int kDialogEvery = 10;
 // The rounds before the first count: COM, the X11 driver, the font cache and the common
 // controls keep what they keep on the first use (the first dialog: 24 GDI objects).
 constexpr int kSettledRounds = kDialogEvery;
 constexpr int kPlaysPerRound = 3;
+
+// At least the settled rounds and one more, so that something is counted after them.
+int RoundsToRun() {
+  char value[32];
+  DWORD n = GetEnvironmentVariableA("LYRAFEN_UNLOAD_ROUNDS", value, sizeof value);
+  int rounds = n > 0 && n < sizeof value ? atoi(value) : 0;
+  return rounds > kSettledRounds ? rounds : kDefaultRounds;
+}
 
 // A skin with a background and a cover, and short fades: the plays and the "clr " come in
 // the middle of a show.
@@ -56,21 +68,29 @@ bool PumpUntilConverted(const hostdouble::CoverWatch& covers, int count) {
   return true;
 }
 
-// The settings dialog is modal inside "cnfg": a timer of this thread, which the dialog's own
-// message loop runs, presses its Cancel.
-BOOL CALLBACK CancelDialog(HWND window, LPARAM found) {
+// The settings dialog of this thread: modeless, so it is there when "cnfg" has returned.
+BOOL CALLBACK TakeDialog(HWND window, LPARAM found) {
   char name[16] = {};
   GetClassNameA(window, name, sizeof name);
   if (lstrcmpA(name, "#32770") != 0) return TRUE;
-  PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  *reinterpret_cast<bool*>(found) = true;
+  *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }
 
-bool dialogCancelled;
-void CALLBACK CancelTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (dialogCancelled) return;
-  EnumThreadWindows(GetCurrentThreadId(), CancelDialog, LPARAM(&dialogCancelled));
+HWND SettingsDialog() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&dialog));
+  return dialog;
+}
+
+// Runs the loop as the host does until the dialog has gone, for 10 s at most.
+bool PumpUntilClosed() {
+  const DWORD start = GetTickCount();
+  while (SettingsDialog()) {
+    if (GetTickCount() - start > 10000) return false;
+    hostdouble::Pump(10);
+  }
+  return true;
 }
 
 class UnloadRounds : public testing::Test {
@@ -101,12 +121,20 @@ class UnloadRounds : public testing::Test {
   // down, unload.
   void Round(int round) {
     ASSERT_TRUE(host.Start()) << "round " << round;
-    if (round % kDialogEvery == 0) {
-      dialogCancelled = false;
-      UINT_PTR timer = SetTimer(nullptr, 0, 10, CancelTimer);
+    // Every tenth round the dialog, which the loop runs: pressed Cancel, or (every
+    // twentieth) left open through the plays for "clr " to retire.
+    const bool dialog = round % kDialogEvery == 0;
+    const bool leftOpen = round % (2 * kDialogEvery) == 0;
+    if (dialog) {
       EXPECT_EQ(host.Send(host::kConfigure), 0) << "round " << round;
-      KillTimer(nullptr, timer);
-      ASSERT_TRUE(dialogCancelled) << "round " << round << ": no settings dialog";
+      HWND window = SettingsDialog();
+      ASSERT_NE(window, nullptr) << "round " << round << ": no settings dialog";
+      hostdouble::Pump(50);
+      if (!leftOpen) {
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     LPARAM(GetDlgItem(window, IDCANCEL)));
+        ASSERT_TRUE(PumpUntilClosed()) << "round " << round << ": Cancel left the dialog open";
+      }
     }
     for (int play = 1; play <= kPlaysPerRound; ++play) {
       host::TrackRecord track = hostdouble::MakeTrack(
@@ -115,7 +143,11 @@ class UnloadRounds : public testing::Test {
       ASSERT_TRUE(PumpUntilConverted(covers, covers.Seen() + 1))
           << "round " << round << ", play " << play;
     }
+    if (dialog && leftOpen) {
+      ASSERT_NE(SettingsDialog(), nullptr) << "round " << round << ": the dialog went by itself";
+    }
     ASSERT_EQ(host.HandlerCleanup(), 0) << "round " << round;
+    ASSERT_EQ(SettingsDialog(), nullptr) << "round " << round << ": \"clr \" left the dialog";
     ASSERT_EQ(host.EntryCleanup(), 0) << "round " << round;
     host.Unload();
     // The double's and the fake's records of the round would grow round by round.
@@ -128,11 +160,12 @@ class UnloadRounds : public testing::Test {
   hostdouble::Host host;
 };
 
-TEST_F(UnloadRounds, TwoHundredRoundsKeepEveryCountFlat) {
+TEST_F(UnloadRounds, RoundAfterRoundKeepsEveryCountFlat) {
   const std::string plugins = hostdouble::PluginsFolder();
+  const int rounds = RoundsToRun();
   hostdouble::ResourceCounts settled;
   DWORD start = GetTickCount();
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     Round(round);
     if (HasFatalFailure()) return;
     // Both DLLs really went: a DLL that stayed would keep its runtime, and flat counts
@@ -151,7 +184,7 @@ TEST_F(UnloadRounds, TwoHundredRoundsKeepEveryCountFlat) {
   hostdouble::Flush();
   hostdouble::ResourceCounts last = hostdouble::CountResources();
   const std::string span =
-      ", from round " + std::to_string(kSettledRounds) + " to " + std::to_string(kRounds);
+      ", from round " + std::to_string(kSettledRounds) + " to " + std::to_string(rounds);
   EXPECT_LE(last.handles, settled.handles) << "handles" << span;
   EXPECT_LE(last.gdiObjects, settled.gdiObjects) << "GDI objects" << span;
   EXPECT_LE(last.windows, settled.windows) << "windows" << span;

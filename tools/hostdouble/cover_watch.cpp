@@ -1,6 +1,6 @@
 #include "cover_watch.h"
 
-#include "cover_refresh.h"
+#include "cover/cover_refresh.h"
 #include "host_double.h"
 
 namespace hostdouble {

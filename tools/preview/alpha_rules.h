@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "skin_file_rules.h"
+#include "popup/skin_file_rules.h"
 
 // The pixels of the bitmap file (`size` bytes, judged sound by `check`) that its alpha
 // channel marks partly or wholly see-through. The channel is the top byte of an uncompressed

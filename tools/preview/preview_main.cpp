@@ -199,10 +199,12 @@ bool ReportSkin(const preview::SkinSettings& s, const std::string& plugins) {
   auto add = [&all](const std::vector<skin::Finding>& findings) {
     all.insert(all.end(), findings.begin(), findings.end());
   };
-  if (s.settingsFound)
-    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName));
-  else
+  if (!s.settingsFound)
     all.push_back(settingscheck::MissingSettingsFile(plugins, s.textFileBeside));
+  else if (!s.settingsRead)
+    all.push_back(settingscheck::TooLargeSettingsFile(plugins, s.settingsSize));
+  else
+    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName));
   add(settingscheck::CheckFont(s.font, s.sectionName));
   add(skin::CheckSkin(s.skin));
   bool problems = false;

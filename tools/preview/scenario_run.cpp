@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "composite_rules.h"
@@ -221,62 +220,33 @@ void LayPopupOver(canvas::Canvas& screen, const composite::PopupView& popup) {
     }
 }
 
-// iTunes' Options... command runs the plug-in's modal settings dialog inside the "cnfg"
-// call. A timer of this thread, which the dialog's own message loop runs, finds the dialog,
-// hands it to `take` once and presses Cancel, so the settings stay as they were.
-class DialogCatch {
- public:
-  explicit DialogCatch(std::function<void(HWND)> take) : take_(std::move(take)) {
-    active_ = this;
-    timer_ = SetTimer(nullptr, 0, 50, Tick);
-  }
-  ~DialogCatch() {
-    KillTimer(nullptr, timer_);
-    active_ = nullptr;
-  }
-  DialogCatch(const DialogCatch&) = delete;
-  DialogCatch& operator=(const DialogCatch&) = delete;
+// The settings dialog of this thread, once it is shown.
+BOOL CALLBACK TakeDialog(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
 
- private:
-  static BOOL CALLBACK TakeDialog(HWND window, LPARAM found) {
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  static BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (strcmp(name, "#32770") == 0) PostMessageA(window, WM_CLOSE, 0, 0);
-    return TRUE;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    DialogCatch* self = active_;
-    if (!self || self->busy_) return;
-    self->busy_ = true;
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog && !self->caught_) {
-      RedrawWindow(dialog, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      self->take_(dialog);
-      self->caught_ = true;
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                   LPARAM(GetDlgItem(dialog, IDCANCEL)));
-    }
-    // A dialog that Cancel did not close is closed after 10 s: the run stops, not hangs.
-    if (++self->ticks_ > 200) EnumThreadWindows(GetCurrentThreadId(), CloseDialog, 0);
-    self->busy_ = false;
-  }
-  static DialogCatch* active_;
-  std::function<void(HWND)> take_;
-  UINT_PTR timer_ = 0;
-  int ticks_ = 0;
-  bool busy_ = false;
-  bool caught_ = false;
-};
-DialogCatch* DialogCatch::active_ = nullptr;
+HWND ShownDialog() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&dialog));
+  return dialog;
+}
+
+BOOL CALLBACK FindUnpainted(HWND window, LPARAM unpainted) {
+  if (!IsWindowVisible(window) || !GetUpdateRect(window, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(unpainted) = true;
+  return FALSE;
+}
+
+// Shown, and nothing of it or its controls waits for a paint.
+bool Painted(HWND dialog) {
+  bool unpainted = !IsWindowVisible(dialog) || GetUpdateRect(dialog, nullptr, FALSE);
+  if (!unpainted) EnumChildWindows(dialog, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+  return !unpainted;
+}
 
 // The visualizer area the host hands the plug-in: a plain window that paints nothing itself,
 // so what stays in it is the plug-in's fill.
@@ -494,13 +464,11 @@ class Player {
     return 0;
   }
 
+  // iTunes' Options... command: the plug-in's settings dialog is modeless, so "cnfg" returns
+  // with it open and the host's loop runs it. The loop runs here until the dialog is drawn,
+  // its picture is taken, and Cancel closes it, so the settings stay as they were.
   int Options(const scenario::Step& step) {
-    canvas::Canvas picture;
-    int32_t status;
-    {
-      DialogCatch dialog([&](HWND window) { picture = DialogPicture(window); });
-      status = host_.Send(host::kConfigure);
-    }
+    const int32_t status = host_.Send(host::kConfigure);
     if (status == host::kStatusUnimplemented) {
       fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll does not take iTunes' Options... "
                       "command: it opens its settings dialog only with SettingsDialog=1 in "
@@ -508,10 +476,28 @@ class Player {
               step.line);
       return 4;
     }
-    if (status != host::kStatusOk || picture.width == 0) {
+    HWND dialog = ShownDialog();
+    if (status != host::kStatusOk || !dialog) {
       fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll opened no settings dialog for "
                       "iTunes' Options... command (it answered %d)\n",
               step.line, int(status));
+      return 4;
+    }
+    // X11 delivers late: the loop runs until the paints have come, 5 s at most.
+    const DWORD start = GetTickCount();
+    do {
+      hostdouble::Flush();
+    } while (!Painted(dialog) && GetTickCount() - start < 5000);
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const canvas::Canvas picture = DialogPicture(dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 LPARAM(GetDlgItem(dialog, IDCANCEL)));
+    const DWORD cancelled = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - cancelled < 10000) hostdouble::Pump(20);
+    if (IsWindow(dialog)) {
+      fprintf(stderr, "lyrafen_preview: line %d: the settings dialog did not close on Cancel\n",
+              step.line);
       return 4;
     }
     return Save(step, picture);

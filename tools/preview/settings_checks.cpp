@@ -2,6 +2,7 @@
 
 #include "ini_rules.h"
 #include "settings_keys.h"
+#include "settings_limits.h"
 
 namespace settingscheck {
 namespace {
@@ -11,6 +12,8 @@ using settingskeys::kSkin;
 using skin::Finding;
 
 const char kGeneralName[] = "General";
+const char kDefaults[] =
+    "every box is empty: the popup shows no text and its buttons cannot be pressed.";
 
 std::string At(int line) { return "Lyrafen.ini line " + std::to_string(line) + ": "; }
 
@@ -155,9 +158,7 @@ std::vector<Finding> CheckSettingsFile(const std::string& file, const std::strin
 }
 
 Finding MissingSettingsFile(const std::string& folder, bool textFileBeside) {
-  const std::string defaults =
-      "Lyrafen uses its defaults, in which every box is empty: the popup shows no text and its "
-      "buttons cannot be pressed.";
+  const std::string defaults = std::string("Lyrafen uses its defaults, in which ") + kDefaults;
   if (!textFileBeside)
     return {false, "There is no Lyrafen.ini in " + folder + ", so " + defaults};
   return {true, "There is no Lyrafen.ini in " + folder + ", but there is a Lyrafen.ini.txt: "
@@ -165,6 +166,20 @@ Finding MissingSettingsFile(const std::string& folder, bool textFileBeside) {
                 "ending, so the file looks like Lyrafen.ini. Rename it to Lyrafen.ini (in File "
                 "Explorer, turn on View > File name extensions to see the whole name). Until "
                 "then " + defaults};
+}
+
+bool SettingsFileRead(uint64_t size) { return size <= kMaxSettingsFileSize; }
+
+Finding TooLargeSettingsFile(const std::string& folder, uint64_t size) {
+  static_assert(kMaxSettingsFileSize % (1 << 20) == 0, "the limit is told in MiB");
+  return {true, folder + "Lyrafen.ini is " + std::to_string(size) + " bytes, and Lyrafen does "
+                "not read a settings file larger than " +
+                std::to_string(kMaxSettingsFileSize >> 20) + " MiB (" +
+                std::to_string(kMaxSettingsFileSize) + " bytes): it passes this one over as if "
+                "it were not there, so every setting takes its default and " + kDefaults +
+                " A settings file is a few kilobytes: remove what made this one so large (lines "
+                "pasted in again and again, or something that is not settings at all), or start "
+                "again from the Lyrafen.ini that comes with Lyrafen."};
 }
 
 std::vector<Finding> CheckFont(const FontFacts& font, const std::string& skinSection) {

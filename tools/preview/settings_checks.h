@@ -1,8 +1,9 @@
 // What the skin checker finds in "Lyrafen.ini" itself, line by line: values that are not
 // numbers, keys Lyrafen does not know or does not read where they stand, sections and keys
-// it reads only once; and the settings file or font that is not there. Each finding names
-// the file and line and says what to do.
+// it reads only once; the settings file that is not there or too large to be read, and the
+// font that is not there. Each finding names the file and line and says what to do.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ std::vector<skin::Finding> CheckSettingsFile(const std::string& file,
 
 // There is no "Lyrafen.ini" in `folder`; `textFileBeside`: there is a "Lyrafen.ini.txt".
 skin::Finding MissingSettingsFile(const std::string& folder, bool textFileBeside);
+
+// Whether Lyrafen reads a settings file of `size` bytes: one larger than kMaxSettingsFileSize
+// (1 MiB) it passes over as if it were not there.
+bool SettingsFileRead(uint64_t size);
+
+// The "Lyrafen.ini" in `folder` is `size` bytes, too large for Lyrafen to read.
+skin::Finding TooLargeSettingsFile(const std::string& folder, uint64_t size);
 
 // The font the lines are drawn in. `line` is FontName's line in the file, 0 when the skin
 // leaves it out (then `face` is the default, "Tahoma"). `exists`: the system has a font of

@@ -1,5 +1,5 @@
 // The settings Lyrafen reads from "Lyrafen.ini", section by section: the one list the skin
-// checker knows them from. A key that plugin/settings.cpp reads belongs here too, or the
+// checker knows them from. A key that plugin/settings/settings.cpp reads belongs here too, or the
 // checker calls it unknown (a native test compares the two).
 #pragma once
 #include <string>

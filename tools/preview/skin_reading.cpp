@@ -6,7 +6,7 @@
 #include "alpha_rules.h"
 #include "font_lookup.h"
 #include "ini_rules.h"
-#include "skin_file.h"
+#include "popup/skin_file.h"
 
 namespace preview {
 namespace {
@@ -14,6 +14,12 @@ namespace {
 bool IsFile(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+uint64_t FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -41,40 +47,50 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
   SkinSettings s;
   const std::string ini = pluginsFolder + "Lyrafen.ini";
   s.settingsFound = IsFile(ini);
-  if (s.settingsFound)
-    s.settingsText = ReadBytes(ini);
-  else
+  if (s.settingsFound) {
+    s.settingsSize = FileSize(ini);
+    s.settingsRead = settingscheck::SettingsFileRead(s.settingsSize);
+  } else {
     s.textFileBeside = IsFile(ini + ".txt");
+  }
+  if (s.settingsRead) s.settingsText = ReadBytes(ini);
+  // As the plug-in reads them: a file it passes over gives every default.
   const char* path = ini.c_str();
-  char text[64];
-  s.stayVisible = GetPrivateProfileIntA("General", "StayVisible", 1, path) != 0;
-  s.popupDuration = int(GetPrivateProfileIntA("General", "PopupDuration", 3000, path));
-  s.alphaBlendValue = int(GetPrivateProfileIntA("General", "AlphaBlendValue", 196, path)) & 0xFF;
-  GetPrivateProfileStringA("General", "skin", "skin", text, sizeof text, path);
-  s.sectionName = text;
+  auto number = [&](const char* section, const std::string& key, int fallback) {
+    if (!s.settingsRead) return fallback;
+    return int(GetPrivateProfileIntA(section, key.c_str(), fallback, path));
+  };
+  auto text = [&](const char* section, const char* key, const char* fallback) {
+    if (!s.settingsRead) return std::string(fallback);
+    char value[64];
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, path);
+    return std::string(value);
+  };
+  s.stayVisible = number("General", "StayVisible", 1) != 0;
+  s.popupDuration = number("General", "PopupDuration", 3000);
+  s.alphaBlendValue = number("General", "AlphaBlendValue", 196) & 0xFF;
+  s.sectionName = text("General", "skin", "skin");
   const char* section = s.sectionName.c_str();
-  s.skin.popupHeight = int(GetPrivateProfileIntA(section, "PopupWindow.height", 85, path));
-  s.skin.popupWidth = int(GetPrivateProfileIntA(section, "PopupWindow.width", 225, path));
-  GetPrivateProfileStringA(section, "BgImage", "bg.bmp", text, sizeof text, path);
-  s.skin.bgImage = text;
+  s.skin.popupHeight = number(section, "PopupWindow.height", 85);
+  s.skin.popupWidth = number(section, "PopupWindow.width", 225);
+  s.skin.bgImage = text(section, "BgImage", "bg.bmp");
   for (int m = 0; m < skin::kMemberCount; ++m) {
     std::string prefix = skin::MemberName(skin::Member(m));
     skin::Box& b = s.skin.boxes[m];
-    b.top = int(GetPrivateProfileIntA(section, (prefix + ".top").c_str(), 0, path));
-    b.left = int(GetPrivateProfileIntA(section, (prefix + ".left").c_str(), 0, path));
-    b.bottom = int(GetPrivateProfileIntA(section, (prefix + ".bottom").c_str(), 0, path));
-    b.right = int(GetPrivateProfileIntA(section, (prefix + ".right").c_str(), 0, path));
+    b.top = number(section, prefix + ".top", 0);
+    b.left = number(section, prefix + ".left", 0);
+    b.bottom = number(section, prefix + ".bottom", 0);
+    b.right = number(section, prefix + ".right", 0);
   }
   auto component = [&](const char* key, int fallback) {
-    return int(GetPrivateProfileIntA(section, key, fallback, path)) & 0xFF;
+    return number(section, key, fallback) & 0xFF;
   };
   s.skin.transparentColor = RGB(component("TransparentColor.R", 255),
                                 component("TransparentColor.G", 0),
                                 component("TransparentColor.B", 255));
   s.skin.windowColor = GetSysColor(COLOR_WINDOW);  // the popup class's background brush
 
-  GetPrivateProfileStringA(section, "FontName", "Tahoma", text, sizeof text, path);
-  s.font.face = text;
+  s.font.face = text(section, "FontName", "Tahoma");
   s.font.line = FontNameLine(s.settingsText, s.sectionName);
   const FontLookup font = LookUpFont(s.font.face);
   s.font.exists = font.exists;

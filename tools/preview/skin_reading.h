@@ -14,8 +14,10 @@ namespace preview {
 struct SkinSettings {
   skin::Description skin;
   bool settingsFound = false;
+  uint64_t settingsSize = 0;
+  bool settingsRead = false;    // found, and not too large for the plug-in to read
   bool textFileBeside = false;  // no Lyrafen.ini, but a Lyrafen.ini.txt
-  std::string settingsText;     // the file's bytes
+  std::string settingsText;     // the file's bytes, when read
   std::string sectionName;
   settingscheck::FontFacts font;
   int alphaBlendValue = 196;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "skin_file_rules.h"
+#include "popup/skin_file_rules.h"
 
 namespace skin {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bmp_builder.h"
+#include "buffer_values.h"
 #include "image_probe.h"
 #include "status_print.h"
 
@@ -20,6 +21,8 @@ using imaging_test::BuildBmp;
 using imaging_test::DistinctTable;
 using imaging_test::IndexAt;
 using imaging_test::PixelAt;
+using imaging_test::SetValues;
+using imaging_test::Values;
 
 DecodeStatus Decode(const std::vector<uint8_t>& file, Image& out) {
   return DecodeBmp(file.data(), file.size(), out);
@@ -53,7 +56,7 @@ TEST(BmpDecode, ColourTableDepthsKeepTheirTableAndIndexes) {
     ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
     EXPECT_EQ(image.bitsPerPixel, c.bits);
     ASSERT_EQ(image.palette.size(), size_t(1) << c.bits);
-    EXPECT_EQ(image.palette.back().blue, (1 << c.bits) - 1);
+    EXPECT_EQ(image.palette[image.palette.size() - 1].blue, (1 << c.bits) - 1);
     EXPECT_EQ(image.palette[1].green, 2);
     EXPECT_EQ(image.palette[1].red, 3);
     for (int x = 0; x < 3; ++x) {
@@ -73,7 +76,7 @@ TEST(BmpDecode, UnusedBitsOfAPartialLastByteAreCleared) {
   layout.pixels = {0xFF, 0xFF, 0xFF, 0xFF};
   Image image;
   ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
-  EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0xE0, 0, 0, 0}));
+  EXPECT_EQ(Values(image.pixels), (std::vector<uint8_t>{0xE0, 0, 0, 0}));
 }
 
 struct DirectCase {
@@ -375,10 +378,10 @@ TEST(BmpDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchang
     Image image;
     image.width = 7;
     image.bitsPerPixel = 24;
-    image.pixels = {42};
+    SetValues(image.pixels, {42});
     EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
-    EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
+    EXPECT_EQ(Values(image.pixels), std::vector<uint8_t>{42});
   }
 }
 
@@ -458,8 +461,8 @@ TEST(BmpDecode, GoodFileReplacesWhatTheImageHeld) {
   BmpLayout layout;
   layout.pixels = {1, 2, 3, 0};
   Image image;
-  image.alpha = {9, 9};
-  image.palette.resize(3);
+  SetValues(image.alpha, {9, 9});
+  ASSERT_TRUE(image.palette.Allocate(3));
   ASSERT_EQ(Decode(BuildBmp(layout), image), DecodeStatus::kOk);
   EXPECT_TRUE(image.alpha.empty());
   EXPECT_TRUE(image.palette.empty());

@@ -8,12 +8,16 @@
 #include <string>
 
 #include "bmp_decode.h"
+#include "buffer_values.h"
 
 namespace {
 
-using imaging::EncodeBmp;
 using imaging::Image;
 using imaging::SaveBmp;
+using imaging_test::Values;
+
+// The encoded file's bytes.
+std::vector<uint8_t> Encoded(const Image& image) { return Values(imaging::EncodeBmp(image)); }
 
 uint32_t Field(const std::vector<uint8_t>& f, size_t at, int bytes) {
   uint32_t v = 0;
@@ -25,8 +29,9 @@ Image Cover(uint16_t bits, int32_t width = 75, int32_t height = 75) {
   Image image;
   EXPECT_TRUE(imaging::AllocatePicture(image, width, height, bits));
   if (bits <= 8) {
-    for (int i = 0; i < (1 << bits); ++i)
-      image.palette.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    EXPECT_TRUE(image.palette.Allocate(size_t(1) << bits));
+    for (size_t i = 0; i < image.palette.size(); ++i)
+      image.palette[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
   }
   image.xPixelsPerMeter = 3780;
   image.yPixelsPerMeter = 3780;
@@ -46,7 +51,7 @@ TEST(BmpWrite, HeaderFieldsOfTheTwoCoverKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> f = EncodeBmp(Cover(c.bits));
+    const std::vector<uint8_t> f = Encoded(Cover(c.bits));
     ASSERT_EQ(f.size(), c.fileSize);
     EXPECT_EQ(f[0], 'B');
     EXPECT_EQ(f[1], 'M');
@@ -70,7 +75,7 @@ TEST(BmpWrite, HeaderFieldsOfTheTwoCoverKinds) {
 
 TEST(BmpWrite, GreyTableAndRowsFollowTheHeaders) {
   const Image grey = Cover(8);
-  const std::vector<uint8_t> f = EncodeBmp(grey);
+  const std::vector<uint8_t> f = Encoded(grey);
   ASSERT_EQ(f.size(), 6778u);
   for (uint32_t i = 0; i < 256; ++i) {
     ASSERT_EQ(Field(f, 54 + 4 * i, 4), i | (i << 8) | (i << 16)) << "entry " << i;
@@ -81,10 +86,10 @@ TEST(BmpWrite, GreyTableAndRowsFollowTheHeaders) {
 
 TEST(BmpWrite, ResolutionAndTableSizeComeFromThePicture) {
   Image image = Cover(4, 3, 2);
-  image.palette.resize(5);  // a short table is written as it is
+  image.palette.Truncate(5);  // a short table is written as it is
   image.xPixelsPerMeter = 2835;
   image.yPixelsPerMeter = 1000;
-  const std::vector<uint8_t> f = EncodeBmp(image);
+  const std::vector<uint8_t> f = Encoded(image);
   ASSERT_EQ(f.size(), 14 + 40 + 4 * 5 + 4 * 2u);
   EXPECT_EQ(Field(f, 10, 4), 74u);
   EXPECT_EQ(Field(f, 38, 4), 2835u);
@@ -94,9 +99,9 @@ TEST(BmpWrite, ResolutionAndTableSizeComeFromThePicture) {
 
 TEST(BmpWrite, AlphaPlaneIsNotWritten) {
   Image image = Cover(24, 2, 2);
-  const std::vector<uint8_t> plain = EncodeBmp(image);
-  image.alpha.assign(4, 17);
-  EXPECT_EQ(EncodeBmp(image), plain);
+  const std::vector<uint8_t> plain = Encoded(image);
+  imaging_test::SetValues(image.alpha, std::vector<uint8_t>(4, 17));
+  EXPECT_EQ(Encoded(image), plain);
 }
 
 TEST(BmpWrite, WrittenFileDecodesToThePicture) {
@@ -110,11 +115,11 @@ TEST(BmpWrite, WrittenFileDecodesToThePicture) {
       if (bits == 1) image.Row(r)[0] &= 0xF8;
       if (bits == 4) image.Row(r)[2] &= 0xF0;
     }
-    const std::vector<uint8_t> f = EncodeBmp(image);
+    const std::vector<uint8_t> f = Encoded(image);
     Image back;
     ASSERT_EQ(imaging::DecodeBmp(f.data(), f.size(), back), imaging::DecodeStatus::kOk);
     EXPECT_EQ(back.bitsPerPixel, bits);
-    EXPECT_EQ(back.pixels, image.pixels);
+    EXPECT_EQ(Values(back.pixels), Values(image.pixels));
     EXPECT_EQ(back.palette.size(), image.palette.size());
     EXPECT_EQ(back.xPixelsPerMeter, 3780);
   }
@@ -122,13 +127,13 @@ TEST(BmpWrite, WrittenFileDecodesToThePicture) {
 
 TEST(BmpWrite, NoBytesForAPictureThatIsNotThere) {
   Image empty;
-  EXPECT_TRUE(EncodeBmp(empty).empty());
+  EXPECT_TRUE(Encoded(empty).empty());
   Image odd = Cover(24, 2, 2);
   odd.bitsPerPixel = 16;
-  EXPECT_TRUE(EncodeBmp(odd).empty());
+  EXPECT_TRUE(Encoded(odd).empty());
   Image shortRows = Cover(24, 2, 2);
-  shortRows.pixels.resize(5);
-  EXPECT_TRUE(EncodeBmp(shortRows).empty());
+  shortRows.pixels.Truncate(5);
+  EXPECT_TRUE(Encoded(shortRows).empty());
 }
 
 TEST(BmpWrite, SaveWritesTheEncodedBytesAndTruncates) {
@@ -142,7 +147,7 @@ TEST(BmpWrite, SaveWritesTheEncodedBytesAndTruncates) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, EncodeBmp(image));
+  EXPECT_EQ(written, Encoded(image));
   std::remove(path.c_str());
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "buffer_values.h"
 #include "image_probe.h"
 
 namespace {
@@ -13,6 +16,8 @@ using imaging::RgbQuad;
 using imaging_test::AlphaAt;
 using imaging_test::Bgr;
 using imaging_test::PixelAt;
+using imaging_test::SetValues;
+using imaging_test::Values;
 
 std::vector<RgbQuad> Ramp(int n) {
   std::vector<RgbQuad> table;
@@ -51,7 +56,7 @@ TEST(IsGrayScale, ExactRampRule) {
     SCOPED_TRACE(c.name);
     Image image;
     ASSERT_TRUE(imaging::AllocatePicture(image, 2, 2, c.bits));
-    image.palette = c.table;
+    SetValues(image.palette, c.table);
     EXPECT_EQ(IsGrayScale(image), c.grey);
   }
 }
@@ -72,10 +77,12 @@ TEST(IncreaseBpp24, EachPixelTakesItsTableColour) {
     SCOPED_TRACE(c.name);
     Image image;
     ASSERT_TRUE(imaging::AllocatePicture(image, 3, 1, c.bits));
+    std::vector<RgbQuad> table;
     for (int i = 0; i < (1 << c.bits); ++i)
-      image.palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0});
-    image.pixels = c.row;
-    image.alpha = {10, 20, 30};
+      table.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0});
+    SetValues(image.palette, table);
+    SetValues(image.pixels, c.row);
+    SetValues(image.alpha, {10, 20, 30});
     image.xPixelsPerMeter = 2835;
     ASSERT_TRUE(IncreaseBpp24(image));
     EXPECT_EQ(image.bitsPerPixel, 24);
@@ -95,8 +102,8 @@ TEST(IncreaseBpp24, EachPixelTakesItsTableColour) {
 TEST(IncreaseBpp24, IndexPastTheTableBecomesBlack) {
   Image image;
   ASSERT_TRUE(imaging::AllocatePicture(image, 2, 1, 8));
-  image.palette = {{9, 9, 9, 0}};
-  image.pixels = {0, 250, 0, 0};
+  SetValues(image.palette, {{9, 9, 9, 0}});
+  SetValues(image.pixels, {0, 250, 0, 0});
   ASSERT_TRUE(IncreaseBpp24(image));
   EXPECT_EQ(PixelAt(image, 0, 0), Bgr(9, 9, 9));
   EXPECT_EQ(PixelAt(image, 1, 0), Bgr(0, 0, 0));
@@ -105,10 +112,10 @@ TEST(IncreaseBpp24, IndexPastTheTableBecomesBlack) {
 TEST(IncreaseBpp24, TwentyFourBitPictureIsLeftAlone) {
   Image image;
   ASSERT_TRUE(imaging::AllocatePicture(image, 1, 1, 24));
-  image.pixels = {1, 2, 3, 0};
+  SetValues(image.pixels, {1, 2, 3, 0});
   image.xPixelsPerMeter = 2835;
   ASSERT_TRUE(IncreaseBpp24(image));
-  EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 2, 3, 0}));
+  EXPECT_EQ(Values(image.pixels), (std::vector<uint8_t>{1, 2, 3, 0}));
   EXPECT_EQ(image.xPixelsPerMeter, 2835);
 }
 
@@ -123,8 +130,9 @@ TEST(IncreaseBpp24, PictureStaysWhenTheNewOneCannotBeMade) {
   huge.width = 8192;
   huge.height = 4097;
   huge.bitsPerPixel = 8;
-  huge.pixels.assign(size_t(8192) * 4097, 1);
-  huge.palette = {{0, 0, 0, 0}, {1, 1, 1, 0}};
+  ASSERT_TRUE(huge.pixels.Allocate(size_t(8192) * 4097));
+  std::fill(huge.pixels.begin(), huge.pixels.end(), 1);
+  SetValues(huge.palette, {{0, 0, 0, 0}, {1, 1, 1, 0}});
   EXPECT_FALSE(IncreaseBpp24(huge));
   EXPECT_EQ(huge.bitsPerPixel, 8);
   EXPECT_EQ(huge.pixels.size(), size_t(8192) * 4097);

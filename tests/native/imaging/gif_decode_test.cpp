@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "buffer_values.h"
 #include "gif_builder.h"
 #include "image_probe.h"
 #include "status_print.h"
@@ -48,7 +49,7 @@ TEST(GifDecode, GlobalTablePictureAtTheSmallestDepthThatHoldsTheTable) {
     EXPECT_EQ(image.height, 3);
     EXPECT_EQ(image.bitsPerPixel, c.depth);
     ASSERT_EQ(image.palette.size(), size_t(c.entries));
-    const imaging::RgbQuad last = image.palette.back();
+    const imaging::RgbQuad last = image.palette[image.palette.size() - 1];
     EXPECT_EQ(last.red, c.entries - 1);  // the file's RGB order becomes BGR
     EXPECT_EQ(last.green, 255 - (c.entries - 1));
     EXPECT_EQ(last.blue, 7);
@@ -225,10 +226,10 @@ TEST(GifDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchang
     SCOPED_TRACE(c.name);
     Image image;
     image.width = 7;
-    image.pixels = {42};
+    imaging_test::SetValues(image.pixels, {42});
     EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
-    EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
+    EXPECT_EQ(imaging_test::Values(image.pixels), std::vector<uint8_t>{42});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bmp_builder.h"
+#include "buffer_values.h"
 #include "gif_builder.h"
 #include "jpeg_encode.h"
 #include "png_builder.h"
@@ -20,6 +21,7 @@ using imaging::Format;
 using imaging::Image;
 using imaging::LoadPictureBytes;
 using imaging::LoadPictureFile;
+using imaging_test::Values;
 
 std::vector<uint8_t> SmallBmp() {
   imaging_test::BmpLayout s;
@@ -87,7 +89,7 @@ TEST(LoadPicture, FileNoDecoderReadsLeavesTheImageAsItWasAndSaysWhy) {
   Image image;
   const std::vector<uint8_t> gif = SmallGif();
   ASSERT_EQ(LoadPictureBytes(gif.data(), gif.size(), Format::Gif, image), DecodeStatus::kOk);
-  const std::vector<uint8_t> heldPixels = image.pixels;
+  const std::vector<uint8_t> heldPixels = Values(image.pixels);
 
   std::vector<uint8_t> png = SmallPng();
   png[png.size() - 20] ^= 0xFF;  // a broken PNG is no other format either
@@ -114,7 +116,7 @@ TEST(LoadPicture, FileNoDecoderReadsLeavesTheImageAsItWasAndSaysWhy) {
       SCOPED_TRACE(std::string(c.name) + " requested as " + std::to_string(int(requested)));
       EXPECT_EQ(LoadPictureFile(path.c_str(), requested, image), c.reason);
       EXPECT_EQ(image.width, 3);
-      EXPECT_EQ(image.pixels, heldPixels);
+      EXPECT_EQ(Values(image.pixels), heldPixels);
     }
     std::remove(path.c_str());
   }
@@ -135,9 +137,9 @@ TEST(ReadPictureFile, ReadsTheWholeFileUpToTheCap) {
   std::vector<uint8_t> bytes(200000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31 + i / 256);
   const std::string path = WriteTemp("read_picture_file", bytes);
-  std::vector<uint8_t> read;
+  imaging::Buffer<uint8_t> read;
   ASSERT_TRUE(imaging::ReadPictureFile(path.c_str(), read));
-  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(Values(read), bytes);
 
   namespace fs = std::filesystem;
   fs::resize_file(path, imaging::kMaxPictureFileSize);  // sparse: cheap to make

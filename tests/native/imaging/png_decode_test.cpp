@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "buffer_values.h"
 #include "image_probe.h"
 #include "png_builder.h"
 #include "status_print.h"
@@ -216,8 +217,8 @@ TEST(PngDecode, InterlacedFileGivesTheSamePicture) {
   ASSERT_EQ(Decode(WritePng(s), plain), DecodeStatus::kOk);
   s.interlaced = true;
   ASSERT_EQ(Decode(WritePng(s), interlaced), DecodeStatus::kOk);
-  EXPECT_EQ(interlaced.pixels, plain.pixels);
-  EXPECT_EQ(interlaced.alpha, plain.alpha);
+  EXPECT_EQ(imaging_test::Values(interlaced.pixels), imaging_test::Values(plain.pixels));
+  EXPECT_EQ(imaging_test::Values(interlaced.alpha), imaging_test::Values(plain.alpha));
   EXPECT_EQ(PixelAt(plain, 10, 8), Bgr(s.samples[394], s.samples[393], s.samples[392]));
 }
 
@@ -311,10 +312,10 @@ TEST(PngDecode, RejectsBrokenAndHostileFilesForTheirReasonLeavingTheImageUnchang
     ASSERT_FALSE(c.file.empty() && c.name.find("truncated") == std::string::npos);
     Image image;
     image.width = 7;
-    image.pixels = {42};
+    imaging_test::SetValues(image.pixels, {42});
     EXPECT_EQ(Decode(c.file, image), c.reason);
     EXPECT_EQ(image.width, 7);
-    EXPECT_EQ(image.pixels, std::vector<uint8_t>{42});
+    EXPECT_EQ(imaging_test::Values(image.pixels), std::vector<uint8_t>{42});
   }
 }
 

@@ -1,4 +1,4 @@
-#include "paint_rules.h"
+#include "popup/paint_rules.h"
 
 #include <climits>
 

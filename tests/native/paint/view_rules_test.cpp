@@ -1,4 +1,4 @@
-#include "view_rules.h"
+#include "view/view_rules.h"
 
 #include <cstring>
 

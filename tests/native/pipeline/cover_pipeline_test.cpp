@@ -13,6 +13,7 @@
 #include "bmp_builder.h"
 #include "bmp_decode.h"
 #include "bmp_write.h"
+#include "buffer_values.h"
 #include "convert.h"
 #include "gif_builder.h"
 #include "gif_decode.h"
@@ -33,6 +34,10 @@ using imaging::CoverResult;
 using imaging::DecodeStatus;
 using imaging::Format;
 using imaging::Image;
+using imaging_test::Values;
+
+// The bitmap file the writer makes of a picture.
+std::vector<uint8_t> Encoded(const Image& image) { return Values(imaging::EncodeBmp(image)); }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -112,7 +117,7 @@ class CoverPipeline : public ::testing::Test {
     const DecodeStatus streamed = imaging::StreamCoverFile(file, cover);
     std::fclose(file);
     if (status) *status = streamed;
-    return streamed == DecodeStatus::kOk ? imaging::EncodeBmp(cover) : std::vector<uint8_t>();
+    return streamed == DecodeStatus::kOk ? Encoded(cover) : std::vector<uint8_t>();
   }
 
   // The source streams (or is left to the chain) as expected, and the streamed cover and
@@ -141,7 +146,7 @@ class CoverPipeline : public ::testing::Test {
     if (!loaded) return {};
     if (!imaging::IsGrayScale(image)) imaging::IncreaseBpp24(image);
     imaging::Resample75(image);
-    return imaging::EncodeBmp(image);
+    return Encoded(image);
   }
 
   std::string folder_, source_, bitmap_;
@@ -324,7 +329,7 @@ TEST_F(CoverPipeline, StreamingGivesTheWholeChainsBytes) {
 
     Image streamed;
     ASSERT_EQ(imaging::StreamJpegCover(jpeg.data(), jpeg.size(), streamed), DecodeStatus::kOk);
-    EXPECT_EQ(imaging::EncodeBmp(streamed), whole);
+    EXPECT_EQ(Encoded(streamed), whole);
     EXPECT_EQ(StreamedFromFile(), whole);
 
     std::remove(bitmap_.c_str());
@@ -351,12 +356,11 @@ struct PictureCollector final : imaging::RowSink {
   bool Begin(const imaging::RowLayout& layout) override {
     if (!imaging::AllocatePicture(picture, layout.width, layout.height, layout.bitsPerPixel))
       return false;
-    if (layout.bitsPerPixel <= 8)
-      picture.palette.assign(layout.table, layout.table + layout.tableEntries);
+    if (layout.bitsPerPixel <= 8 && !picture.palette.Assign(layout.table, layout.tableEntries))
+      return false;
     picture.xPixelsPerMeter = layout.xPixelsPerMeter;
     picture.yPixelsPerMeter = layout.yPixelsPerMeter;
-    if (layout.hasAlpha) picture.alpha.assign(size_t(layout.width) * layout.height, 0);
-    return true;
+    return !layout.hasAlpha || picture.alpha.Allocate(size_t(layout.width) * layout.height);
   }
   uint8_t* RowBuffer(int32_t row) override { return picture.Row(row); }
   uint8_t* AlphaRowBuffer(int32_t row) override {
@@ -373,8 +377,8 @@ uint8_t PaletteByte(const Image& image, size_t entry, int channel) {
 // What a row reader handed over is the picture its decoder gives.
 void ExpectSamePicture(const Image& rows, const Image& decoded) {
   EXPECT_EQ(rows.bitsPerPixel, decoded.bitsPerPixel);
-  EXPECT_EQ(rows.pixels, decoded.pixels);
-  EXPECT_EQ(rows.alpha, decoded.alpha);
+  EXPECT_EQ(Values(rows.pixels), Values(decoded.pixels));
+  EXPECT_EQ(Values(rows.alpha), Values(decoded.alpha));
   ASSERT_EQ(rows.palette.size(), decoded.palette.size());
   for (size_t i = 0; i < rows.palette.size(); ++i)
     for (int c = 0; c < 4; ++c)

@@ -1,4 +1,4 @@
-#include "desktop_rules.h"
+#include "popup/desktop_rules.h"
 
 #include <gtest/gtest.h>
 

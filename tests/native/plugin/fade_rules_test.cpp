@@ -1,4 +1,4 @@
-#include "fade_rules.h"
+#include "popup/fade_rules.h"
 
 #include <climits>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "placement_rules.h"
+#include "popup/placement_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ struct Case {
   PlacementSettings settings;
   Desktop desktop;
   int32_t x, y;
+  int32_t width = 0, height = 0;  // the size placed, when it is not the size asked for
 };
 
 void Check(const Case* cases, size_t count, int32_t width = 225, int32_t height = 85) {
@@ -41,8 +42,8 @@ void Check(const Case* cases, size_t count, int32_t width = 225, int32_t height 
     WindowPlace place = PopupPlace(c.settings, width, height, c.desktop);
     EXPECT_EQ(place.x, c.x);
     EXPECT_EQ(place.y, c.y);
-    EXPECT_EQ(place.width, width);
-    EXPECT_EQ(place.height, height);
+    EXPECT_EQ(place.width, c.width ? c.width : width);
+    EXPECT_EQ(place.height, c.height ? c.height : height);
   }
 }
 
@@ -134,16 +135,21 @@ TEST(PopupPlace, WithTheNewKeysThePopupIsKeptWhollyOnItsMonitor) {
   Check(cases, sizeof cases / sizeof *cases);
 }
 
-TEST(PopupPlace, APopupLargerThanItsAreaStandsAtTheAreasTopLeftCorner) {
+// A popup larger than its area is made as large as the area, at each placement: the screen
+// may have become smaller since the settings were read.
+TEST(PopupPlace, APopupLargerThanItsAreaIsBoundedByItAndStandsAtItsTopLeftCorner) {
   const Case cases[] = {
-      {"work area", {-50, -25, 0, kWork}, kOne, 0, 0},
-      {"work area beside a left taskbar", {-50, -25, 0, kWork}, kBarLeft, 60, 0},
-      {"the left monitor", {100, 100, 1, kScreen}, kTwo, -1280, 0},
-      {"1.0 place, not kept on screen",
+      {"work area", {-50, -25, 0, kWork}, kOne, 0, 0, 1920, 1040},
+      {"work area beside a left taskbar", {-50, -25, 0, kWork}, kBarLeft, 60, 0, 1860, 1080},
+      {"the left monitor", {100, 100, 1, kScreen}, kTwo, -1280, 0, 1280, 1024},
+      {"1.0 place: the primary screen", {-50, -25, kAbsent, kNoArea}, kOne, -25, -50, 1920, 1080},
+      {"1.0 place, a smaller screen now",
        {-50, -25, kAbsent, kNoArea},
-       kOne,
-       1920 - 2000 - 25,
-       1080 - 1100 - 50},
+       {{0, 0, 800, 600}, {{{0, 0, 800, 600}, {0, 0, 800, 560}, true}}, 1, -1},
+       -25,
+       -50,
+       800,
+       600},
   };
   Check(cases, sizeof cases / sizeof *cases, 2000, 1100);
 }

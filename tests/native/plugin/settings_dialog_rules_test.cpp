@@ -1,4 +1,4 @@
-#include "settings_dialog_rules.h"
+#include "dialog/settings_dialog_rules.h"
 
 #include <climits>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings_rules.h"
+#include "settings/settings_rules.h"
 
 namespace {
 

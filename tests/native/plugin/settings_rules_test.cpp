@@ -1,4 +1,4 @@
-#include "settings_rules.h"
+#include "settings/settings_rules.h"
 
 #include <climits>
 #include <string>

@@ -1,7 +1,8 @@
-#include "text_rules.h"
+#include "popup/text_rules.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,48 @@ TEST(TrackTextsFrom, TakesTheCountedUnitsOfNameArtistAndAlbum) {
   EXPECT_EQ(std::u16string(texts.artist.chars, texts.artist.length), u"Artist");
   EXPECT_EQ(texts.album.length, 255);
   EXPECT_EQ(std::u16string(texts.album.chars, texts.album.length), Letters(255));
+}
+
+// The record is copied into a buffer of exactly the length it claims, so AddressSanitizer
+// catches any byte read past it.
+TEST(TrackTextsWithin, ReadsOnlyTheFieldsTheRecordsLengthHolds) {
+  host::Utf16TrackRecord whole;
+  memset(&whole, 0xAB, sizeof whole);
+  whole.name = Field(u"Name");
+  whole.fileName = Field(u"file.m4a");
+  whole.artist = Field(u"Artist");
+  whole.album = Field(u"Album");
+  struct {
+    uint32_t length;
+    const char16_t* name;
+    const char16_t* artist;
+    const char16_t* album;
+  } cases[] = {
+      {8, u"", u"", u""},                       // the header alone
+      {8 + 511, u"", u"", u""},                 // the name cut short
+      {8 + 512, u"Name", u"", u""},             // up to the end of the name
+      {1032 + 512, u"Name", u"Artist", u""},    // through the artist
+      {2055, u"Name", u"Artist", u""},          // one byte short of the album's end
+      {2056, u"Name", u"Artist", u"Album"},     // the whole of it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    whole.recordLength = c.length;
+    std::vector<uint8_t> bytes(c.length);
+    memcpy(bytes.data(), &whole, c.length);
+    TrackTexts texts = TrackTextsWithin(reinterpret_cast<const host::Utf16TrackRecord*>(bytes.data()));
+    EXPECT_EQ(std::u16string(texts.name.chars, texts.name.length), c.name);
+    EXPECT_EQ(std::u16string(texts.artist.chars, texts.artist.length), c.artist);
+    EXPECT_EQ(std::u16string(texts.album.chars, texts.album.length), c.album);
+  }
+}
+
+TEST(TrackTextsWithin, ALengthBeyondTheRecordReadsNoFurtherThanItsFields) {
+  host::Utf16TrackRecord record = {};
+  record.recordLength = 0xFFFFFFFF;
+  record.album = Field(u"Album");
+  TrackTexts texts = TrackTextsWithin(&record);
+  EXPECT_EQ(std::u16string(texts.album.chars, texts.album.length), u"Album");
 }
 
 TEST(StreamTextsFrom, TakesTitleAndAddress) {

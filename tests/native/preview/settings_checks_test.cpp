@@ -151,6 +151,39 @@ TEST(SettingsFile, MissingOrSavedByNotepadAsText) {
             "cannot be pressed.");
 }
 
+// Lyrafen passes over a settings file larger than 1 MiB as if it were not there; the finding
+// says so with the file's size, however large.
+TEST(SettingsFile, LargerThan1MiBIsNotRead) {
+  const struct {
+    uint64_t size;
+    bool read;
+  } cases[] = {
+      {0, true},
+      {4096, true},
+      {1048575, true},
+      {1048576, true},
+      {1048577, false},
+      {50331648, false},           // the 48 MB file that held the host's start-up
+      {uint64_t(1) << 32, false},  // past 32 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    EXPECT_EQ(settingscheck::SettingsFileRead(c.size), c.read);
+    if (c.read) continue;
+    const Finding f = settingscheck::TooLargeSettingsFile("C:\\MySkin\\", c.size);
+    EXPECT_TRUE(f.problem);
+    const std::string start = "C:\\MySkin\\Lyrafen.ini is " + std::to_string(c.size) + " bytes,";
+    EXPECT_EQ(f.text.rfind(start, 0), 0u) << f.text;
+  }
+  EXPECT_EQ(settingscheck::TooLargeSettingsFile("C:\\MySkin\\", 1048577).text,
+            "C:\\MySkin\\Lyrafen.ini is 1048577 bytes, and Lyrafen does not read a settings file "
+            "larger than 1 MiB (1048576 bytes): it passes this one over as if it were not there, "
+            "so every setting takes its default and every box is empty: the popup shows no text "
+            "and its buttons cannot be pressed. A settings file is a few kilobytes: remove "
+            "what made this one so large (lines pasted in again and again, or something that is "
+            "not settings at all), or start again from the Lyrafen.ini that comes with Lyrafen.");
+}
+
 TEST(FontName, AFaceTheSystemLacksIsNamedWithItsStandIn) {
   const struct {
     const char* name;

@@ -12,10 +12,10 @@ namespace {
 using settingskeys::kGeneral;
 using settingskeys::kSkin;
 
-// The keys plugin/settings.cpp reads, from its ReadInt, ReadText, ReadRect and ReadColor
+// The keys plugin/settings/settings.cpp reads, from its ReadInt, ReadText, ReadRect and ReadColor
 // calls: a rectangle is its four sides, a colour its three parts.
 std::set<std::pair<int, std::string>> KeysThePluginReads(int& calls) {
-  std::ifstream file(LYRAFEN_SOURCE_DIR "/plugin/settings.cpp");
+  std::ifstream file(LYRAFEN_SOURCE_DIR "/plugin/settings/settings.cpp");
   std::stringstream text;
   text << file.rdbuf();
   const std::string source = text.str();
@@ -41,19 +41,19 @@ std::set<std::pair<int, std::string>> KeysThePluginReads(int& calls) {
 TEST(KnownKeys, AreTheKeysThePluginReads) {
   int calls = 0;
   const std::set<std::pair<int, std::string>> read = KeysThePluginReads(calls);
-  ASSERT_GT(calls, 25) << "plugin/settings.cpp no longer reads its keys as this test expects";
+  ASSERT_GT(calls, 25) << "plugin/settings/settings.cpp no longer reads its keys as this test expects";
   const char* names[] = {"[General]", "the skin section"};
   for (const auto& key : read)
     EXPECT_TRUE(settingskeys::FindKey(settingskeys::Section(key.first), key.second) &&
                 settingskeys::FindKey(settingskeys::Section(key.first), key.second)->name ==
                     key.second)
-        << "plugin/settings.cpp reads " << key.second << " in " << names[key.first]
+        << "plugin/settings/settings.cpp reads " << key.second << " in " << names[key.first]
         << ", which the skin checker does not know: add it to tools/preview/settings_keys.cpp";
   for (int section : {kGeneral, kSkin})
     for (const settingskeys::Key& key : settingskeys::KnownKeys(settingskeys::Section(section)))
       EXPECT_TRUE(read.count({section, key.name}))
           << "the skin checker knows " << key.name << " in " << names[section]
-          << ", which plugin/settings.cpp does not read";
+          << ", which plugin/settings/settings.cpp does not read";
 }
 
 TEST(KnownKeys, FoundWithoutRegardToCaseAndOnlyInTheirSection) {

@@ -5,11 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "buffer_values.h"
+
 namespace {
 
 using imaging::Image;
 using imaging::Resample75;
 using imaging::RgbQuad;
+using imaging_test::Copy;
+using imaging_test::SetValues;
+using imaging_test::Values;
 
 // A picture whose every channel value comes from `value(column, storedRow, channel)`.
 Image Picture24(int width, int height, const std::function<int(int, int, int)>& value) {
@@ -51,7 +56,7 @@ TEST(Resample75, AreaAveragingOfTwoByTwoBlocksIsTheTruncatedMean) {
   const Image source = Picture24(150, 150, [](int x, int y, int c) {
     return (x * 37 + y * 11 + c * 101 + x * y) % 256;
   });
-  Image image = source;
+  Image image = Copy(source);
   ASSERT_TRUE(Resample75(image));
   ASSERT_EQ(image.width, 75);
   ASSERT_EQ(image.height, 75);
@@ -75,7 +80,7 @@ TEST(Resample75, AreaAveragingOfWideBlocks) {
   const Image source = Picture24(1500, 150, [](int x, int y, int c) {
     return (x * 53 + y * 17 + c * 91 + x * x / 3) % 256;
   });
-  Image image = source;
+  Image image = Copy(source);
   ASSERT_TRUE(Resample75(image));
   for (int y = 0; y < 75; ++y) {
     for (int x = 0; x < 75; ++x) {
@@ -145,7 +150,7 @@ TEST(Resample75, ColourSmallerInOneDirectionIsBilinear) {
   const Image source = Picture24(150, 60, [](int x, int y, int c) {
     return c == 0 ? (x % 2) * 200 : c == 1 ? 4 * y : 7;
   });
-  Image image = source;
+  Image image = Copy(source);
   ASSERT_TRUE(Resample75(image));
   ASSERT_EQ(image.width, 75);
   ASSERT_EQ(image.height, 75);
@@ -197,12 +202,13 @@ TEST(Resample75, ColourTablePicturesKeepDepthAndIndexes) {
     const int entries = 1 << bits;
     Image image;
     ASSERT_TRUE(imaging::AllocatePicture(image, 150, 150, bits));
+    std::vector<RgbQuad> table;
     for (int i = 0; i < entries; ++i)
-      image.palette.push_back(RgbQuad{uint8_t(i * 255 / (entries - 1)), uint8_t(i), 9, 0});
+      table.push_back(RgbQuad{uint8_t(i * 255 / (entries - 1)), uint8_t(i), 9, 0});
+    SetValues(image.palette, table);
     auto index = [entries](int x, int y) { return (x / 2 * 7 + y / 2 * 3) % entries; };
     for (int y = 0; y < 150; ++y)
       for (int x = 0; x < 150; ++x) SetIndexAt(image, x, y, index(x, y));
-    const std::vector<RgbQuad> table = image.palette;
     ASSERT_TRUE(Resample75(image));
     EXPECT_EQ(image.bitsPerPixel, bits);
     ASSERT_EQ(image.palette.size(), table.size());
@@ -219,7 +225,7 @@ TEST(Resample75, ColourTablePicturesKeepDepthAndIndexes) {
 TEST(Resample75, NearestTableEntryFirstOnTies) {
   Image image;
   ASSERT_TRUE(imaging::AllocatePicture(image, 150, 60, 8));
-  image.palette = Greys({200, 60, 40, 20, 70, 60});
+  SetValues(image.palette, Greys({200, 60, 40, 20, 70, 60}));
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 150; ++x) image.Row(y)[x] = uint8_t(y == 1 ? 3 : y == 2 ? 4 : 5);
   ASSERT_TRUE(Resample75(image));
@@ -232,7 +238,7 @@ TEST(Resample75, NearestTableEntryFirstOnTies) {
 TEST(Resample75, IndexesPastTheTableReadAsBlack) {
   Image image;
   ASSERT_TRUE(imaging::AllocatePicture(image, 30, 30, 8));
-  image.palette = Greys({255, 0});
+  SetValues(image.palette, Greys({255, 0}));
   for (uint8_t& index : image.pixels) index = 200;
   ASSERT_TRUE(Resample75(image));
   for (int x = 0; x < 75; ++x) ASSERT_EQ(image.Row(30)[x], 1);
@@ -240,7 +246,7 @@ TEST(Resample75, IndexesPastTheTableReadAsBlack) {
 
 TEST(Resample75, AlphaTakesTheNearestNeighbour) {
   Image image = Picture24(100, 100, [](int, int, int) { return 0; });
-  image.alpha.resize(100 * 100);
+  ASSERT_TRUE(image.alpha.Allocate(100 * 100));
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) image.alpha[size_t(y) * 100 + x] = uint8_t(x + 100 * (y % 2));
   ASSERT_TRUE(Resample75(image));
@@ -261,11 +267,11 @@ TEST(Resample75, SameSizeIsLeftUntouched) {
   Image image = Picture24(75, 75, [](int x, int y, int c) { return x + y + c; });
   image.xPixelsPerMeter = 1234;
   image.yPixelsPerMeter = 99;
-  image.alpha.assign(75 * 75, 5);
-  const Image before = image;
+  SetValues(image.alpha, std::vector<uint8_t>(75 * 75, 5));
+  const Image before = Copy(image);
   ASSERT_TRUE(Resample75(image));
-  EXPECT_EQ(image.pixels, before.pixels);
-  EXPECT_EQ(image.alpha, before.alpha);
+  EXPECT_EQ(Values(image.pixels), Values(before.pixels));
+  EXPECT_EQ(Values(image.alpha), Values(before.alpha));
   EXPECT_EQ(image.xPixelsPerMeter, 1234);
   EXPECT_EQ(image.yPixelsPerMeter, 99);
 }
@@ -290,7 +296,7 @@ TEST(Resample75, RowOrderDoesNotMatter) {
     Image source = Picture24(c.width, c.height, [](int x, int y, int ch) {
       return (x * 13 + y * 29 + ch * 71 + x * y / 7) % 256;
     });
-    source.alpha.assign(size_t(c.width) * c.height, 0);
+    ASSERT_TRUE(source.alpha.Allocate(size_t(c.width) * c.height));
     for (size_t i = 0; i < source.alpha.size(); ++i) source.alpha[i] = uint8_t(i * 7);
     imaging::ResampleSource shape;
     shape.width = source.width;
@@ -311,12 +317,12 @@ TEST(Resample75, RowOrderDoesNotMatter) {
       }
       imaging::FinishResample75(stream, results[order]);
     }
-    Image whole = source;
+    Image whole = Copy(source);
     ASSERT_TRUE(Resample75(whole));
     for (int order = 0; order < 3; ++order) {
       SCOPED_TRACE(order == 0 ? "increasing" : order == 1 ? "decreasing" : "even, then odd");
-      EXPECT_EQ(results[order].pixels, whole.pixels);
-      EXPECT_EQ(results[order].alpha, whole.alpha);
+      EXPECT_EQ(Values(results[order].pixels), Values(whole.pixels));
+      EXPECT_EQ(Values(results[order].alpha), Values(whole.alpha));
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "skin_file_rules.h"
+#include "popup/skin_file_rules.h"
 
 #include <gtest/gtest.h>
 

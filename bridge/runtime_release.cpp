@@ -1,5 +1,0 @@
-// Gives back what the C++ runtime would keep after Pictavo.dll is unloaded (see
-// runtime_release.h).
-#include "runtime_release.h"
-
-static RuntimeRelease runtimeRelease;

@@ -1,0 +1,546 @@
+// The popup: a borderless, layered, top-most window near a corner of the screen that shows
+// the skin, the three lines, the cover and five buttons. It is created once per start-up,
+// brought up on every play and track change with a fade-in, and on its one-shot timer fades
+// out and either hides or sinks behind every other window. The fades run on a second timer,
+// one step a tick, so the host's thread returns at once and its message loop drives them.
+// At the tear-down it is retired whole, so nothing of ours is left for the host's message
+// loop to reach once the DLL is unloaded.
+#include "popup/popup_window.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "cover/cover_refresh.h"
+#include "player/bridge_binding.h"
+#include "player/host_call_guard.h"
+#include "base/plugin_module.h"
+#include "popup/desktop_rules.h"
+#include "popup/fade_rules.h"
+#include "popup/paint_rules.h"
+#include "popup/popup_paint.h"
+#include "popup/popup_placement.h"
+#include "popup/skin_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr char kClassName[] = "LyrafenClass";
+constexpr UINT_PTR kPopupTimer = 1;
+constexpr UINT_PTR kFadeTimer = 2;
+constexpr UINT kFadeStepMs = 15;
+// Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
+constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+constexpr UINT kLoadFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
+
+typedef BOOL(WINAPI* LayeringFn)(HWND, COLORREF, BYTE, DWORD);
+
+HWND PopupWindow;
+HBITMAP skinBitmap;
+HBITMAP coverBitmap;  // the current cover, null without one
+HFONT titleFont;
+HFONT textFont;
+LayeringFn layeringFn;
+HMODULE user32Module;
+int32_t popupReady;      // the window is made: paints ask the player for its state
+int32_t clickSkipCount;  // a press: the next show or hide happens without fading
+DisplayLines lines;
+bool popupPlaying;      // the pause look shows
+int32_t opacity;        // the popup's full opacity: the settings', or the dialog's preview
+FadeState fade;         // the fade running on kFadeTimer, if any
+bool showing;           // from a show until its end: the display timer or the fade-out runs
+bool hovered;           // the pointer is over the popup (only tracked with KeepWhileHovered)
+HWND dragListener;      // the settings dialog, while it is open
+bool dragging;          // a drag under way: the mouse is captured
+POINT dragGrip;         // where the pointer holds the popup, from its top-left corner
+
+PaintRect ToPaintRect(const RECT& r) {
+  return PaintRect{int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
+}
+
+// DEFAULT_CHARSET lets Windows' font linking find the glyphs of any script that the skin's
+// face lacks.
+HFONT CreatePopupFont(int weight) {
+  wchar_t face[LF_FACESIZE] = {};
+  MultiByteToWideChar(CP_ACP, 0, Settings().fontName, -1, face, LF_FACESIZE - 1);
+  return CreateFontW(Settings().fontSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
+}
+
+void CreateFonts() {
+  titleFont = CreatePopupFont(FW_BOLD);
+  textFont = CreatePopupFont(FW_DONTCARE);
+}
+
+// A damaged file would make the loader read past its end: it counts as a missing one.
+void LoadSkinBitmap() {
+  const char* path = SkinImagePath();
+  bool sound = path[0] && CheckSkinFile(path).verdict == kSkinBitmapOk;
+  skinBitmap =
+      sound ? static_cast<HBITMAP>(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, kLoadFromFile))
+            : nullptr;
+}
+
+template <class Handle>
+void Delete(Handle& handle) {
+  if (handle) DeleteObject(handle);
+  handle = nullptr;
+}
+
+void SetPopupAlpha(int32_t alpha) {
+  if (layeringFn && PopupWindow)
+    layeringFn(PopupWindow, Settings().transparentColor, BYTE(alpha), LWA_COLORKEY | LWA_ALPHA);
+}
+
+// Another program full screen or presenting: the shell says so, or the foreground window
+// (not the desktop, the taskbar or our popup) covers its whole monitor. The shell's answer
+// is not enough alone: some systems always say notifications are welcome.
+bool AnotherProgramIsFullScreen() {
+  QUERY_USER_NOTIFICATION_STATE state;
+  if (SUCCEEDED(SHQueryUserNotificationState(&state)) && NotificationStateIsBusy(int32_t(state)))
+    return true;
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || foreground == PopupWindow || foreground == GetDesktopWindow() ||
+      foreground == GetShellWindow())
+    return false;
+  char className[32] = {};
+  GetClassNameA(foreground, className, sizeof className);
+  for (const char* shell : {"Progman", "WorkerW", "Shell_TrayWnd"})
+    if (lstrcmpA(className, shell) == 0) return false;
+  RECT window;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetWindowRect(foreground, &window) ||
+      !GetMonitorInfoA(MonitorFromWindow(foreground, MONITOR_DEFAULTTONEAREST), &monitor))
+    return false;
+  return WindowCoversMonitor(ToPaintRect(window), ToPaintRect(monitor.rcMonitor));
+}
+
+void SetFadeStep(int32_t step) {
+  SetPopupAlpha(FadeAlpha(opacity, step, Settings().animationSteps));
+  UpdateWindow(PopupWindow);
+}
+
+void StopFade() {
+  if (PopupWindow) KillTimer(PopupWindow, kFadeTimer);
+  fade.direction = kFadeNone;
+}
+
+// How a show ends: hidden or sunk to the bottom, at the full alpha for the next show.
+void EndShow() {
+  showing = false;
+  if (Settings().stayVisible)
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  else
+    ShowWindow(PopupWindow, SW_HIDE);
+  if (layeringFn) SetPopupAlpha(opacity);
+  UpdateWindow(PopupWindow);
+}
+
+// Starts (or takes over) a fade; its first step is set at once, the rest on the timer.
+void Fade(FadeDirection direction) {
+  FadeState next = BeginFade(fade, direction, Settings().animationSteps);
+  if (next.direction == kFadeNone) {  // no steps: a fade-out ends the show at once
+    StopFade();
+    if (direction == kFadeOut) EndShow();
+    return;
+  }
+  bool moved = next.direction != fade.direction || next.step != fade.step;
+  fade = next;
+  if (moved) SetFadeStep(fade.step);
+  SetTimer(PopupWindow, kFadeTimer, kFadeStepMs, nullptr);
+}
+
+void HidePopup() {
+  // One-shot: a long fade-out must not be hidden again by the next period.
+  KillTimer(PopupWindow, kPopupTimer);
+  if (hovered && Settings().keepWhileHovered) return;  // held: the pointer's leave restarts it
+  if (layeringFn && clickSkipCount == 0) {
+    Fade(kFadeOut);
+    return;
+  }
+  if (clickSkipCount > 0) --clickSkipCount;
+  StopFade();
+  EndShow();
+}
+
+void FadeTick() {
+  FadeState next = NextFadeStep(fade, Settings().animationSteps);
+  if (next.direction != kFadeNone) {
+    fade = next;
+    SetFadeStep(fade.step);
+    return;
+  }
+  bool wasFadingOut = fade.direction == kFadeOut;
+  StopFade();
+  if (wasFadingOut) EndShow();
+}
+
+// With KeepWhileHovered, the pointer over the popup holds a show: the display timer stops and
+// a fade-out comes back to full opacity; the pointer leaving starts the full time again.
+void PointerEntered(HWND window) {
+  if (!Settings().keepWhileHovered || hovered) return;
+  hovered = true;
+  TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+  TrackMouseEvent(&track);
+  if (!showing) return;
+  KillTimer(window, kPopupTimer);
+  if (fade.direction == kFadeOut) {
+    StopFade();
+    if (layeringFn) SetPopupAlpha(opacity);
+    UpdateWindow(window);
+  }
+}
+
+void PointerLeft(HWND window) {
+  hovered = false;
+  if (Settings().keepWhileHovered && showing)
+    SetTimer(window, kPopupTimer, UINT(Settings().popupDuration), nullptr);
+}
+
+// The popup in its settings' size, bounded by the area it stands in.
+void MovePopupTo(const WindowPlace& place) {
+  SetWindowPos(PopupWindow, nullptr, place.x, place.y, place.width, place.height,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+}
+
+// With the placement keys the popup follows the desktop: a changed resolution, a monitor
+// gone, a taskbar moved. Without them it stays where it was created, but no larger than the
+// screen it is on now.
+void FollowDesktop() {
+  if (PlacesOnMonitor(PopupPlacementSettings())) {
+    PlacePopup();
+    return;
+  }
+  WindowPlace fit = PopupPlaceNow();
+  RECT now;
+  if (!GetWindowRect(PopupWindow, &now)) return;
+  if (now.right - now.left != fit.width || now.bottom - now.top != fit.height)
+    SetWindowPos(PopupWindow, nullptr, 0, 0, fit.width, fit.height,
+                 SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOMOVE);
+}
+
+// Everything this paint draws, taken once the player has answered: the host may send a play
+// from inside that call, and the paint then shows it.
+PopupFrame TakeFrame(HWND window) {
+  PopupFrame frame = {};
+  if (popupReady) {
+    frame.askedState = true;
+    frame.state = AskPlayerState();
+  }
+  const PopupSettings& s = Settings();
+  const SkinLayout& k = Skin();
+  RECT client = {};
+  GetClientRect(window, &client);
+  frame.width = client.right;
+  frame.height = client.bottom;
+  memcpy(frame.lines, lines, sizeof lines);
+  frame.colorKey = s.transparentColor;
+  frame.fontColor = s.fontColor;
+  frame.textEllipsis = s.textEllipsis != 0;
+  frame.playing = popupPlaying;
+  frame.title = ToPaintRect(k.Title);
+  frame.artist = ToPaintRect(k.Artist);
+  frame.album = ToPaintRect(k.Album);
+  frame.artwork = ToPaintRect(k.Artwork);
+  frame.playPauseBtn = ToPaintRect(k.PlayPauseBtn);
+  frame.randomBtn = ToPaintRect(k.RandomBtn);
+  frame.repeatBtn = ToPaintRect(k.RepeatBtn);
+  frame.pauseSprite = ToPaintRect(k.PlayPausePause);
+  frame.randomOnSprite = ToPaintRect(k.RandomOn);
+  frame.repeatAllSprite = ToPaintRect(k.RepeatAll);
+  frame.repeatOneSprite = ToPaintRect(k.RepeatOne);
+  frame.hasSkin = skinBitmap != nullptr;
+  frame.hasCover = coverBitmap != nullptr;
+  return frame;
+}
+
+void Paint(HWND window) {
+  PopupFrame frame = TakeFrame(window);
+  PaintPopup(window, frame, PopupPaintObjects{skinBitmap, coverBitmap, titleFont, textFont});
+}
+
+void ClickPopup(HWND window, LPARAM lParam) {
+  int32_t x, y;
+  PressPoint(uint32_t(lParam), &x, &y);
+  const SkinLayout& k = Skin();
+  const PaintRect buttons[kButtonCount] = {
+      ToPaintRect(k.PrevBtn),   ToPaintRect(k.PlayPauseBtn), ToPaintRect(k.NextBtn),
+      ToPaintRect(k.RandomBtn), ToPaintRect(k.RepeatBtn),
+  };
+  PopupButton hit = HitButton(buttons, x, y);
+  if (hit != kNoButton) {
+    // Set first: the player may answer the control with a play while it runs, whose show
+    // is the one to skip the fade.
+    clickSkipCount = 1;
+    PressPlayerControl(PlayerControl(hit));
+  }
+  // A repaint at once shows the shuffle and repeat state the player now reports; it also
+  // runs for a press beside the buttons while an earlier press is still pending.
+  if (clickSkipCount != 0) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+  }
+}
+
+void TakeCover(LPARAM job) {
+  HBITMAP cover = TakeConvertedCover(job);
+  if (!cover) return;
+  if (coverBitmap) {  // a cover came another way meanwhile: only one is kept
+    DeleteObject(cover);
+    return;
+  }
+  coverBitmap = cover;
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+}
+
+// A drag while the dialog is open follows the captured mouse: no move loop of the system's
+// runs inside our frames, where the host could unload us.
+void StartDrag(HWND window) {
+  POINT cursor;
+  RECT place;
+  if (!GetCursorPos(&cursor) || !GetWindowRect(window, &place)) return;
+  dragGrip = {cursor.x - place.left, cursor.y - place.top};
+  dragging = true;
+  SetCapture(window);
+}
+
+void Drag(HWND window) {
+  POINT cursor;
+  if (!GetCursorPos(&cursor)) return;
+  SetWindowPos(window, nullptr, cursor.x - dragGrip.x, cursor.y - dragGrip.y, 0, 0,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOSIZE);
+}
+
+void EndDrag() {
+  if (!dragging) return;
+  dragging = false;
+  if (dragListener) PostMessageW(dragListener, kPopupDraggedMessage, 0, 0);
+}
+
+LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateFonts();
+      return 0;
+    case WM_DESTROY:
+      // No quit message: the thread and its message loop are the host's.
+      return 0;
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kFadeTimer)
+        FadeTick();
+      else
+        HidePopup();  // the display timer, whatever else its identifier
+      return 0;
+    case kCoverReadyMessage:
+      TakeCover(lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (dragging) Drag(window);
+      PointerEntered(window);
+      return 0;
+    case WM_MOUSELEAVE:
+      PointerLeft(window);
+      return 0;
+    case WM_LBUTTONUP:
+      if (dragging) ReleaseCapture();  // its WM_CAPTURECHANGED ends the drag
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      EndDrag();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      FollowDesktop();
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) FollowDesktop();
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      if (dragListener) {  // while the dialog is open the popup is dragged by any point
+        StartDrag(window);
+        return 0;
+      }
+      ClickPopup(window, lParam);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_RBUTTONDOWN:
+      ClickPopup(window, lParam);
+      return DefWindowProcA(window, message, wParam, lParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HostEntry entry;
+  return HandlePopupMessage(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterPopupClass() {
+  popupPlaying = false;
+  LoadSkinBitmap();
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = PopupWindowProc;
+  // The class belongs to this DLL, not to the host's exe, so it can be unregistered with it.
+  windowClass.hInstance = PluginModule();
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);
+}
+
+void CreatePopup() {
+  const PopupSettings& s = Settings();
+  opacity = s.alphaBlendValue;
+  // Unowned, so it is a top-level window and gets the broadcasts of desktop changes.
+  WindowPlace place = PopupPlaceNow();
+  PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
+                                "Lyrafen", WS_POPUP, place.x, place.y, place.width, place.height,
+                                nullptr, nullptr, PluginModule(), nullptr);
+  user32Module = LoadLibraryA("user32");
+  layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
+                                  GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
+                            : nullptr;
+  if (layeringFn) SetPopupAlpha(opacity);
+  if (s.stayVisible && PopupWindow) {
+    showing = true;
+    SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
+    ShowWindow(PopupWindow, SW_SHOWNA);
+    UpdateWindow(PopupWindow);
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+    UpdateWindow(PopupWindow);
+  }
+  popupReady = PopupWindow != nullptr;
+}
+
+void SetPopupLines(const DisplayLines& next) { memcpy(lines, next, sizeof lines); }
+
+void SetPopupPlaying(bool playing) { popupPlaying = playing; }
+
+void RepaintPlayPauseButton() {
+  if (!PopupWindow) return;
+  InvalidateRect(PopupWindow, &Skin().PlayPauseBtn, TRUE);
+  UpdateWindow(PopupWindow);
+}
+
+void DropPopupCover() { Delete(coverBitmap); }
+
+HWND PopupWindowHandle() { return PopupWindow; }
+
+void ShowPopupForTrack() {
+  for (char16_t* line : lines) line[0] = u' ';
+  if (!PopupWindow) return;
+  const PopupSettings& s = Settings();
+  if (s.quietWhenFullScreen && AnotherProgramIsFullScreen()) {
+    // The new lines (and the cover, when it comes) are drawn where the popup stands, but
+    // it does not come over the film or game.
+    InvalidateRect(PopupWindow, nullptr, TRUE);
+    return;
+  }
+  // The host's window may have gone to another monitor since the last show; while the dialog
+  // is open the popup stays where the user may have dragged it.
+  if (s.monitor == kMonitorOfHost && !dragListener) PlacePopup();
+  showing = true;
+  // A timer already running starts its count again; under the pointer it waits for it to go.
+  if (hovered && s.keepWhileHovered)
+    KillTimer(PopupWindow, kPopupTimer);
+  else
+    SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
+  if (s.stayVisible)
+    SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
+  else
+    ShowWindow(PopupWindow, SW_SHOWNA);
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+  if (layeringFn && clickSkipCount == 0) {
+    Fade(kFadeIn);
+  } else {
+    // After a press the show happens at once, at the alpha the popup last had; a fade-out
+    // still running would hide it again.
+    if (fade.direction == kFadeOut) {
+      StopFade();
+      if (layeringFn) SetPopupAlpha(opacity);
+    }
+    UpdateWindow(PopupWindow);
+    if (clickSkipCount > 0) --clickSkipCount;
+  }
+}
+
+void PreviewPopupOpacity(int32_t alpha) {
+  opacity = alpha;
+  // A fade under way goes on towards the new opacity; otherwise the popup shows it now.
+  if (fade.direction == kFadeNone) SetPopupAlpha(opacity);
+}
+
+void EndOpacityPreview() { PreviewPopupOpacity(Settings().alphaBlendValue); }
+
+void ApplyPopupSettings() {
+  if (!PopupWindow) return;
+  const PopupSettings& s = Settings();
+  Delete(titleFont);
+  Delete(textFont);
+  CreateFonts();
+  Delete(skinBitmap);
+  LoadSkinBitmap();
+  StopFade();
+  PlacePopup();
+  opacity = s.alphaBlendValue;
+  if (layeringFn) SetPopupAlpha(opacity);
+  if (showing) {
+    if (!(hovered && s.keepWhileHovered))
+      SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
+  } else if (s.stayVisible) {
+    ShowWindow(PopupWindow, SW_SHOWNA);
+    SetWindowPos(PopupWindow, HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  } else {
+    ShowWindow(PopupWindow, SW_HIDE);
+  }
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+  UpdateWindow(PopupWindow);
+}
+
+void PlacePopup() {
+  if (PopupWindow) MovePopupTo(PopupPlaceNow());
+}
+
+bool PopupScreenRect(RECT* rect) { return PopupWindow && GetWindowRect(PopupWindow, rect); }
+
+void ListenToPopupDrags(HWND listener) {
+  dragListener = listener;
+  if (!listener && dragging) ReleaseCapture();
+}
+
+void StopPopupTimers() {
+  if (!PopupWindow) return;
+  StopFade();
+  KillTimer(PopupWindow, kPopupTimer);
+  showing = false;
+}
+
+void RetirePopup() {
+  if (PopupWindow) {
+    StopPopupTimers();
+    hovered = false;
+    dragging = false;
+    dragListener = nullptr;
+    DestroyWindow(PopupWindow);
+    PopupWindow = nullptr;
+  }
+  Delete(titleFont);
+  Delete(textFont);
+  Delete(skinBitmap);
+  Delete(coverBitmap);
+  UnregisterClassA(kClassName, PluginModule());
+  // The popup's extra reference to user32: the library itself stays, since we link to it.
+  if (user32Module) FreeLibrary(user32Module);
+  user32Module = nullptr;
+  layeringFn = nullptr;
+  popupReady = 0;
+  clickSkipCount = 0;
+  popupPlaying = false;
+}

@@ -1,0 +1,195 @@
+// Reads "Lyrafen.ini" from the plug-ins folder into the module's settings and skin layout.
+// The folder comes from the host's command line (the part before "\iTunes.exe"); when the
+// host was started under another name it is the folder of this DLL, which iTunes loads from
+// its plug-ins folder. A path that does not fit its buffer stays empty: that file counts as
+// missing, never as a cut name of another file. A per-user "Lyrafen.ini" in
+// "%APPDATA%\Lyrafen" is read after it: a key there wins over the same key in the plug-ins
+// folder, which the settings dialog never writes to.
+#include "settings/settings.h"
+
+#include <cstring>
+
+#include "base/plugin_module.h"
+#include "settings/settings_rules.h"
+
+static_assert(kPathSize == kSettingsPathSize, "one path size");
+
+namespace {
+
+char pluginsFolder[kPathSize];
+char settingsPath[kPathSize];
+char skinImagePath[kPathSize];
+char bridgePath[kPathSize];
+wchar_t userSettingsFolder[kUserPathSize];
+wchar_t userSettingsPath[kUserPathSize];
+char skinSection[kSkinNameSize];
+PopupSettings popupSettings;
+SkinLayout skinLayout;
+bool userSettingsReadable;
+
+constexpr DWORD kTextSize = 64;  // a text value is cut to 63 characters
+
+void Widen(const char* text, wchar_t (&wide)[kTextSize]) {
+  if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, int(kTextSize))) wide[0] = L'\0';
+}
+
+// Without a settings file every value is its default; an empty path is never handed to the
+// profile functions, which would look for it in the Windows folder. The per-user file's value,
+// when it has the key, replaces the shipped file's (its path is wide: a user's folder may
+// hold any character).
+int32_t ReadInt(const char* section, const char* key, int32_t fallback) {
+  int32_t value =
+      settingsPath[0] ? int32_t(GetPrivateProfileIntA(section, key, fallback, settingsPath))
+                      : fallback;
+  if (!userSettingsReadable) return value;
+  wchar_t wideSection[kTextSize], wideKey[kTextSize];
+  Widen(section, wideSection);
+  Widen(key, wideKey);
+  return int32_t(GetPrivateProfileIntW(wideSection, wideKey, value, userSettingsPath));
+}
+
+void ReadText(const char* section, const char* key, const char* fallback,
+              char (&value)[kTextSize]) {
+  if (settingsPath[0])
+    GetPrivateProfileStringA(section, key, fallback, value, kTextSize, settingsPath);
+  else
+    strcpy(value, fallback);
+  if (!userSettingsReadable) return;
+  wchar_t wideSection[kTextSize], wideKey[kTextSize], shipped[kTextSize], wide[kTextSize];
+  Widen(section, wideSection);
+  Widen(key, wideKey);
+  Widen(value, shipped);
+  GetPrivateProfileStringW(wideSection, wideKey, shipped, wide, kTextSize, userSettingsPath);
+  char narrow[2 * kTextSize];
+  if (WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr))
+    lstrcpynA(value, narrow, int(kTextSize));
+}
+
+// %APPDATA% as the user's environment has it; without it there is no per-user file.
+void FindUserSettings() {
+  wchar_t appData[kUserPathSize];
+  DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, kUserPathSize);
+  if (length == 0 || length >= kUserPathSize) appData[0] = L'\0';
+  UserSettingsPaths(reinterpret_cast<const char16_t*>(appData),
+                    reinterpret_cast<char16_t(&)[kUserPathSize]>(userSettingsFolder),
+                    reinterpret_cast<char16_t(&)[kUserPathSize]>(userSettingsPath));
+}
+
+void ReadRect(const char* section, const char* prefix, RECT& rect) {
+  char key[kTextSize];
+  const char* sides[] = {"top", "left", "bottom", "right"};
+  LONG* fields[] = {&rect.top, &rect.left, &rect.bottom, &rect.right};
+  for (int n = 0; n < 4; ++n) {
+    wsprintfA(key, "%s.%s", prefix, sides[n]);
+    *fields[n] = ReadInt(section, key, 0);
+  }
+}
+
+uint32_t ReadColor(const char* section, const char* prefix, int32_t red, int32_t green,
+                   int32_t blue) {
+  char key[kTextSize];
+  wsprintfA(key, "%s.R", prefix);
+  red = ReadInt(section, key, red);
+  wsprintfA(key, "%s.G", prefix);
+  green = ReadInt(section, key, green);
+  wsprintfA(key, "%s.B", prefix);
+  blue = ReadInt(section, key, blue);
+  return PackColor(red, green, blue);
+}
+
+// A folder too long for its buffer leaves it empty: then no file of ours is used at all.
+void FindPluginsFolder() {
+  if (PluginsFolderFromCommandLine(GetCommandLineA(), pluginsFolder) != kFolderNoProgramName)
+    return;
+  char modulePath[MAX_PATH + 1];
+  DWORD length = GetModuleFileNameA(PluginModule(), modulePath, sizeof modulePath);
+  if (length == 0 || length >= sizeof modulePath) {
+    pluginsFolder[0] = '\0';
+    return;
+  }
+  FolderOfModulePath(modulePath, pluginsFolder);
+}
+
+// A file too large to be a settings file is passed over as if it were not there.
+bool TooLarge(BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data) {
+  return found && (uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMaxSettingsFileSize;
+}
+
+}  // namespace
+
+const PopupSettings& Settings() { return popupSettings; }
+const SkinLayout& Skin() { return skinLayout; }
+const char* ShippedSettingsPath() { return settingsPath; }
+const char* SkinImagePath() { return skinImagePath; }
+const char* BridgePath() { return bridgePath; }
+const char* SkinSection() { return skinSection; }
+const wchar_t* UserSettingsFolder() { return userSettingsFolder; }
+const wchar_t* UserSettingsPath() { return userSettingsPath; }
+bool UserSettingsReadable() { return userSettingsReadable; }
+
+void LoadSettings() {
+  memset(&popupSettings, 0, sizeof popupSettings);
+  memset(&skinLayout, 0, sizeof skinLayout);
+  FindPluginsFolder();
+  FindUserSettings();
+  JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
+  JoinPath(pluginsFolder, "Pictavo.dll", bridgePath);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (settingsPath[0] &&
+      TooLarge(GetFileAttributesExA(settingsPath, GetFileExInfoStandard, &data), data))
+    settingsPath[0] = '\0';
+  // The dialog may still write the per-user file: only its reading is left out.
+  userSettingsReadable =
+      userSettingsPath[0] &&
+      !TooLarge(GetFileAttributesExW(userSettingsPath, GetFileExInfoStandard, &data), data);
+
+  const char* general = "General";
+  PopupSettings& s = popupSettings;
+  s.stayVisible = ReadInt(general, "StayVisible", 1);
+  s.popupDuration = PopupDurationSetting(ReadInt(general, "PopupDuration", kDefaultPopupDuration));
+  s.popupTop = ReadInt(general, "PopupWindow.top", -50);
+  s.popupLeft = ReadInt(general, "PopupWindow.left", -25);
+  s.animationSteps = FadeStepsSetting(ReadInt(general, "OnOffAnimationSteps", 15));
+  s.alphaBlendValue = uint8_t(ReadInt(general, "AlphaBlendValue", 196));
+  s.keepWhileHovered = ReadInt(general, "KeepWhileHovered", 0) != 0;
+  s.quietWhenFullScreen = ReadInt(general, "QuietWhenFullScreen", 0) != 0;
+  s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
+  s.settingsDialog = ReadInt(general, "SettingsDialog", 0) != 0;
+  s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
+  char within[kTextSize];
+  ReadText(general, "PlaceWithin", "", within);
+  s.placeWithin = PlaceWithinSetting(within);
+  char skin[kTextSize];
+  ReadText(general, "skin", "skin", skin);
+  lstrcpynA(skinSection, skin, int(kSkinNameSize));
+
+  // As read: the popup bounds its size by the area it is placed in at each placement.
+  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
+  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
+
+  char image[kTextSize];
+  ReadText(skin, "BgImage", "bg.bmp", image);
+  JoinPath(pluginsFolder, image, skinImagePath);
+
+  SkinLayout& l = skinLayout;
+  ReadRect(skin, "Title", l.Title);
+  ReadRect(skin, "Artist", l.Artist);
+  ReadRect(skin, "Album", l.Album);
+  ReadRect(skin, "Artwork", l.Artwork);
+  ReadRect(skin, "PrevBtn", l.PrevBtn);
+  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
+  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
+  ReadRect(skin, "NextBtn", l.NextBtn);
+  ReadRect(skin, "RandomBtn", l.RandomBtn);
+  ReadRect(skin, "RandomOn", l.RandomOn);
+  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
+  ReadRect(skin, "RepeatAll", l.RepeatAll);
+  ReadRect(skin, "RepeatOne", l.RepeatOne);
+
+  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
+  s.fontSize = ReadInt(skin, "FontSize", 0);
+  char font[kTextSize];
+  ReadText(skin, "FontName", "Tahoma", font);
+  strcpy(s.fontName, font);
+  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+}
