@@ -79,12 +79,14 @@ int32_t RegisterCurrentPlugin(const host::PluginInitRecord* record) {
 }
 
 int32_t Register(const host::PluginInitRecord* record) {
-#if defined(_WIN64)
-  return RegisterCurrentPlugin(record);
-#else
-  int32_t status = RegisterVisualPlugin(record);
-  return status == host::kStatusOk ? status : RegisterCurrentPlugin(record);
+#if !defined(_WIN64)
+  if (RegisterVisualPlugin(record) == host::kStatusOk) {
+    SetHostProtocol(kClassicProtocol);
+    return host::kStatusOk;
+  }
 #endif
+  SetHostProtocol(kCurrentProtocol);
+  return RegisterCurrentPlugin(record);
 }
 
 HINSTANCE pluginInstance;

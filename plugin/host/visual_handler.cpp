@@ -26,6 +26,8 @@
 
 namespace {
 
+HostProtocol hostProtocol;
+
 // Instances whose "clr " came inside a call of ours: freed once the tear-down has run.
 VisualInstance* retiredInstances;
 
@@ -35,6 +37,9 @@ void FreeRetiredInstances() {
     HeapFree(GetProcessHeap(), 0, instance);
   }
 }
+
+// A right-click on the popup away from its buttons: the settings, whatever SettingsDialog says.
+void OpenSettingsFromPopup() { OpenSettingsDialog(HostWindow()); }
 
 // Everything a start-up made, taken down in this order: the dialog first (a window of ours,
 // with its keyboard hook on the host's thread); the popup's timers, so that no fade or hide
@@ -62,7 +67,7 @@ void BuildPlugin() {
   LoadSettings();
   RegisterPopupClass();
   BindBridge(BridgePath());
-  CreatePopup();
+  CreatePopup(&OpenSettingsFromPopup);
 }
 
 void CarryOutCleanUp() {
@@ -99,10 +104,15 @@ int32_t CleanUp(VisualInstance* instance, Disposition disposition) {
   return host::kStatusOk;
 }
 
+// With ShowOnPause, a pause brings the popup up with the play look; the current protocol's
+// pause arrives as a stop.
 void Stop(VisualInstance* instance) {
   instance->isPlaying = 0;
   SetPopupPlaying(false);
-  RepaintPlayPauseButton();
+  if (Settings().showOnPause && hostProtocol == kCurrentProtocol)
+    ShowPopupForTrack();
+  else
+    RepaintPlayPauseButton();
   ClearRenderData(instance);
   DrawView(instance, true);
 }
@@ -110,9 +120,17 @@ void Stop(VisualInstance* instance) {
 void Pause(VisualInstance* instance) {
   instance->isPlaying = 0;
   SetPopupPlaying(false);
+  if (Settings().showOnPause) ShowPopupForTrack();
   ClearRenderData(instance);
   DrawView(instance, true);
 }
+
+void Resume(VisualInstance* instance) {
+  instance->isPlaying = 1;
+  SetPopupPlaying(true);
+  if (Settings().showOnPause) ShowPopupForTrack();
+}
+
 
 // The status each code answers; a message that comes without an instance (after a failed
 // "init") answers this and does nothing else.
@@ -149,6 +167,8 @@ int32_t StatusOf(uint32_t code) {
 }
 
 }  // namespace
+
+void SetHostProtocol(HostProtocol protocol) { hostProtocol = protocol; }
 
 void CarryOutDeferredStep(PendingStep step) {
   if (step == kCleanupPending) CarryOutCleanUp();
@@ -241,8 +261,7 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
       Pause(instance);
       return host::kStatusOk;
     case host::kUnpause:
-      instance->isPlaying = 1;
-      SetPopupPlaying(true);
+      Resume(instance);
       return host::kStatusOk;
     // Both: the current protocol has no pause; a pause arrives as a stop.
     case host::kStop:

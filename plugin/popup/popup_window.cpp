@@ -54,6 +54,7 @@ bool hovered;           // the pointer is over the popup (only tracked with Keep
 HWND dragListener;      // the settings dialog, while it is open
 bool dragging;          // a drag under way: the mouse is captured
 POINT dragGrip;         // where the pointer holds the popup, from its top-left corner
+void (*settingsCommand)();  // a right-click away from the buttons
 
 PaintRect ToPaintRect(const RECT& r) {
   return PaintRect{int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
@@ -261,7 +262,8 @@ void Paint(HWND window) {
   PaintPopup(window, frame, PopupPaintObjects{skinBitmap, coverBitmap, titleFont, textFont});
 }
 
-void ClickPopup(HWND window, LPARAM lParam) {
+// True when the press fell on a button.
+bool ClickPopup(HWND window, LPARAM lParam) {
   int32_t x, y;
   PressPoint(uint32_t(lParam), &x, &y);
   const SkinLayout& k = Skin();
@@ -282,6 +284,7 @@ void ClickPopup(HWND window, LPARAM lParam) {
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
   }
+  return hit != kNoButton;
 }
 
 void TakeCover(LPARAM job) {
@@ -366,7 +369,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       ClickPopup(window, lParam);
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_RBUTTONDOWN:
-      ClickPopup(window, lParam);
+      // The buttons keep both mouse buttons; anywhere else the right one opens the settings.
+      if (!ClickPopup(window, lParam) && settingsCommand) settingsCommand();
       return DefWindowProcA(window, message, wParam, lParam);
     default:
       return DefWindowProcA(window, message, wParam, lParam);
@@ -395,8 +399,9 @@ void RegisterPopupClass() {
   RegisterClassExA(&windowClass);
 }
 
-void CreatePopup() {
+void CreatePopup(void (*openSettings)()) {
   const PopupSettings& s = Settings();
+  settingsCommand = openSettings;
   opacity = s.alphaBlendValue;
   // Unowned, so it is a top-level window and gets the broadcasts of desktop changes.
   WindowPlace place = PopupPlaceNow();
@@ -543,4 +548,5 @@ void RetirePopup() {
   popupReady = 0;
   clickSkipCount = 0;
   popupPlaying = false;
+  settingsCommand = nullptr;
 }

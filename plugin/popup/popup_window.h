@@ -10,8 +10,9 @@
 #include "popup/text_rules.h"  // DisplayLines
 
 // Start-up, after the settings are read: the skin bitmap and the class, then the window.
+// `openSettings` is what a right-click on the popup away from its buttons does.
 void RegisterPopupClass();
-void CreatePopup();
+void CreatePopup(void (*openSettings)());
 
 // What the handler tells the popup.
 void SetPopupLines(const DisplayLines& lines);

@@ -155,6 +155,7 @@ void LoadSettings() {
   s.quietWhenFullScreen = ReadInt(general, "QuietWhenFullScreen", 0) != 0;
   s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
   s.settingsDialog = ReadInt(general, "SettingsDialog", 0) != 0;
+  s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);

@@ -33,6 +33,7 @@ const Entry kEntries[] = {
     {kGeneral, "QuietWhenFullScreen", kOne, kNumber},
     {kGeneral, "TextEllipsis", kOne, kNumber},
     {kGeneral, "SettingsDialog", kOne, kNumber},
+    {kGeneral, "ShowOnPause", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kSkin, "PopupWindow.height", kOne, kNumber},

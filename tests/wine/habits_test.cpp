@@ -1,0 +1,172 @@
+// Ways into the popup that users of other notifiers expect: a pause and a resume that show
+// it (ShowOnPause), and a right-click on the popup away from its buttons that opens the
+// settings, in either protocol.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bridge_calls.h"
+#include "host_double.h"
+#include "window_probe.h"
+
+namespace {
+
+constexpr char kPopupClass[] = "LyrafenClass";
+constexpr COLORREF kPlayLook = RGB(0, 0, 200);   // the background's play/pause button
+constexpr COLORREF kPauseLook = RGB(200, 0, 0);  // the pause sprite beside it
+
+// A 100 x 40 popup whose play/pause button is at 10, 10 - 30, 30 and whose pause sprite is
+// to the right of the background; the rest of the picture is grey.
+std::string Settings(const std::string& general) {
+  return "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=0\r\nPopupDuration=60000\r\n" +
+         general +
+         "[skin]\r\nPopupWindow.width=100\r\nPopupWindow.height=40\r\nBgImage=habits.bmp\r\n"
+         "PlayPauseBtn.left=10\r\nPlayPauseBtn.top=10\r\nPlayPauseBtn.right=30\r\n"
+         "PlayPauseBtn.bottom=30\r\nPlayPausePause.left=110\r\nPlayPausePause.top=10\r\n";
+}
+
+COLORREF SkinPixel(int x, int y) {
+  if (y >= 10 && y < 30 && x >= 10 && x < 30) return kPlayLook;
+  if (y >= 10 && y < 30 && x >= 110 && x < 130) return kPauseLook;
+  return RGB(128, 128, 128);
+}
+
+std::vector<hostdouble::Protocol> Protocols() {
+#if defined(_WIN64)
+  return {hostdouble::Protocol::kCurrent};
+#else
+  return {hostdouble::Protocol::kClassic, hostdouble::Protocol::kCurrent};
+#endif
+}
+
+class Habits : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
+    ASSERT_TRUE(hostdouble::WriteBitmapFile(hostdouble::PluginsFolder() + "habits.bmp", 140, 40,
+                                            SkinPixel));
+  }
+  void TearDown() override { Stop(); }
+
+  void Start(const std::string& general, hostdouble::Protocol protocol) {
+    ASSERT_TRUE(hostdouble::WriteSettings(Settings(general)));
+    host.classicAnswer =
+        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
+    ASSERT_TRUE(host.Start());
+    ASSERT_EQ(host.protocol, protocol);
+    popup = hostdouble::FindWindowOfClass(kPopupClass);
+    ASSERT_NE(popup, nullptr);
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    ASSERT_EQ(host.Play(&track), 0);
+    hostdouble::Flush();
+    Sink();
+  }
+  void Stop() {
+    if (host.handler && host.reference) host.HandlerCleanup();
+    host.Unload();
+    hostdouble::RemoveSettings();
+    popup = nullptr;
+  }
+  // The display timer's end: the popup sinks behind every window.
+  void Sink() {
+    SendMessageA(popup, WM_TIMER, 1, 0);
+    hostdouble::Flush();
+    ASSERT_TRUE(hostdouble::IsAtBottom(popup));
+  }
+  COLORREF Button() {
+    InvalidateRect(popup, nullptr, TRUE);
+    UpdateWindow(popup);
+    return hostdouble::PixelAt(popup, 20, 20);
+  }
+
+  hostdouble::Host host;
+  HWND popup = nullptr;
+};
+
+const char* NameOf(hostdouble::Protocol protocol) {
+  return protocol == hostdouble::Protocol::kClassic ? "classic" : "current";
+}
+
+TEST_F(Habits, APauseAndAResumeShowThePopupWithTheLookAfterTheChange) {
+  for (hostdouble::Protocol protocol : Protocols()) {
+    SCOPED_TRACE(NameOf(protocol));
+    Start("ShowOnPause=1\r\n", protocol);
+    // The current protocol pauses with a stop and resumes with a play.
+    const bool classic = protocol == hostdouble::Protocol::kClassic;
+    host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+    EXPECT_EQ(host.Send(classic ? host::kPause : host::kStop), 0);
+    hostdouble::Flush();
+    EXPECT_TRUE(hostdouble::IsTopMost(popup)) << "the pause brought it up";
+    EXPECT_EQ(Button(), kPlayLook);
+    Sink();
+    EXPECT_EQ(classic ? host.Send(host::kUnpause) : host.Play(&track), 0);
+    hostdouble::Flush();
+    EXPECT_TRUE(hostdouble::IsTopMost(popup)) << "the resume brought it up";
+    EXPECT_EQ(Button(), kPauseLook);
+    Stop();
+  }
+}
+
+TEST_F(Habits, WithoutShowOnPauseAPauseLeavesThePopupWhereItIs) {
+  for (hostdouble::Protocol protocol : Protocols()) {
+    SCOPED_TRACE(NameOf(protocol));
+    Start("", protocol);
+    const bool classic = protocol == hostdouble::Protocol::kClassic;
+    EXPECT_EQ(host.Send(classic ? host::kPause : host::kStop), 0);
+    if (classic) {
+      EXPECT_EQ(host.Send(host::kUnpause), 0);
+    }
+    hostdouble::Flush();
+    EXPECT_TRUE(hostdouble::IsAtBottom(popup)) << "as in 1.0";
+    Stop();
+  }
+}
+
+// The classic protocol's stop is a stop, not a pause: it only repaints the button.
+TEST_F(Habits, AClassicStopIsNoPause) {
+  if (Protocols().front() != hostdouble::Protocol::kClassic) GTEST_SKIP() << "64-bit: no classic";
+  Start("ShowOnPause=1\r\n", hostdouble::Protocol::kClassic);
+  EXPECT_EQ(host.Send(host::kStop), 0);
+  hostdouble::Flush();
+  EXPECT_TRUE(hostdouble::IsAtBottom(popup));
+  EXPECT_EQ(Button(), kPlayLook);
+}
+
+BOOL CALLBACK CountSettingsDialog(HWND window, LPARAM found) {
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  if (lstrcmpW(title, L"Lyrafen settings") == 0 && IsWindowVisible(window))
+    ++*reinterpret_cast<int*>(found);
+  return TRUE;
+}
+
+int CountSettingsDialogs() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountSettingsDialog, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Without SettingsDialog (a 1.0 file), too: the right-click needs no setting.
+TEST_F(Habits, ARightClickAwayFromTheButtonsOpensTheSettings) {
+  Start("", Protocols().front());
+  HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
+  BridgeCalls* calls = reinterpret_cast<BridgeCallsFn>(GetProcAddress(bridge, "BridgeCalls"))();
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));  // the button
+  hostdouble::Flush();
+  EXPECT_EQ(calls->playPause, 1) << "a right-click on a button presses it";
+  EXPECT_EQ(CountSettingsDialogs(), 0);
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(70, 20));  // beside it
+  hostdouble::Flush();
+  EXPECT_EQ(CountSettingsDialogs(), 1);
+  EXPECT_EQ(calls->playPause, 1);
+  SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(70, 20));
+  hostdouble::Flush();
+  EXPECT_EQ(CountSettingsDialogs(), 1) << "brought forward, not opened twice";
+  host.HandlerCleanup();
+  EXPECT_EQ(CountSettingsDialogs(), 0);
+}
+
+}  // namespace
