@@ -322,28 +322,6 @@ GeneralValues TypedValues(HWND dialog) {
   return typed;
 }
 
-// "%APPDATA%\Lyrafen", made when it is not there yet; false when it cannot be.
-bool MakeUserFolder() {
-  const wchar_t* folder = UserSettingsFolder();
-  if (!folder[0]) return false;
-  return CreateDirectoryW(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-bool WriteEntries(const SettingEntry* entries, int count) {
-  if (count == 0) return true;
-  if (!MakeUserFolder()) return false;
-  for (int n = 0; n < count; ++n) {
-    wchar_t key[kSkinNameSize], text[kSkinNameSize];
-    if (!MultiByteToWideChar(CP_ACP, 0, entries[n].key, -1, key, kSkinNameSize) ||
-        !MultiByteToWideChar(CP_ACP, 0, entries[n].text, -1, text, kSkinNameSize) ||
-        !WritePrivateProfileStringW(L"General", key, text, UserSettingsPath()))
-      return false;
-  }
-  // Out of the profile cache to the disk now (this call always answers FALSE).
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, UserSettingsPath());
-  return true;
-}
-
 void TellProblem(HWND dialog, const wchar_t* text) { SetDlgItemTextW(dialog, kIdProblem, text); }
 
 void TellNotSaved(HWND dialog, const wchar_t* what) {
@@ -375,7 +353,7 @@ void Accept(HWND dialog) {
   TellProblem(dialog, L"");  // a problem said before is said again if it still holds
   SettingEntry entries[kGeneralKeyCount];
   int count = ChangedEntries(before, BoundedValues(TypedValues(dialog)), entries);
-  if (!WriteEntries(entries, count)) {
+  if (!WriteUserGeneral(entries, count)) {
     TellNotSaved(dialog, L"save your settings");
     return;
   }
@@ -391,7 +369,7 @@ void Accept(HWND dialog) {
 // what it is for) when it is not there yet.
 void OpenSettingsFile(HWND dialog) {
   TellProblem(dialog, L"");
-  if (!MakeUserFolder()) {
+  if (!MakeUserSettingsFolder()) {
     TellNotSaved(dialog, L"make your settings file");
     return;
   }

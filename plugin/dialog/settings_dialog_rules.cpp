@@ -7,10 +7,6 @@
 
 namespace {
 
-int32_t Distance(int32_t value) {
-  if (value >= 0) return value;
-  return value == INT32_MIN ? INT32_MAX : -value;
-}
 
 int32_t Switch(int32_t value) { return value != 0 ? 1 : 0; }
 
@@ -20,40 +16,6 @@ void PutNumber(SettingEntry& entry, const char* key, int32_t value) {
 }
 
 }  // namespace
-
-CornerPlace PlaceFromPosition(int32_t left, int32_t top) {
-  CornerPlace place;
-  bool right = left < 0;
-  bool bottom = top < 0;
-  place.corner = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
-  place.across = Distance(left);
-  place.upDown = Distance(top);
-  return place;
-}
-
-CornerPlace PlaceOfWindow(const PaintRect& window, const PaintRect& area) {
-  // Doubled, so the halves compare without a rounding.
-  bool right = int64_t(window.left) + window.right > int64_t(area.left) + area.right;
-  bool bottom = int64_t(window.top) + window.bottom > int64_t(area.top) + area.bottom;
-  auto gap = [](int32_t from, int32_t to) {
-    int64_t d = int64_t(to) - from;
-    return d < 0 ? 0 : d > INT32_MAX ? INT32_MAX : int32_t(d);
-  };
-  CornerPlace place;
-  place.corner = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
-  place.across = right ? gap(window.right, area.right) : gap(area.left, window.left);
-  place.upDown = bottom ? gap(window.bottom, area.bottom) : gap(area.top, window.top);
-  return place;
-}
-
-void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top) {
-  bool right = place.corner == kBottomRight || place.corner == kTopRight;
-  bool bottom = place.corner == kBottomRight || place.corner == kBottomLeft;
-  int32_t across = place.across < 0 ? 0 : place.across;
-  int32_t upDown = place.upDown < 0 ? 0 : place.upDown;
-  *left = right ? -(across > 0 ? across : 1) : across;
-  *top = bottom ? -(upDown > 0 ? upDown : 1) : upDown;
-}
 
 int32_t MonitorChoiceCount(int32_t monitors) { return (monitors > 0 ? monitors : 0) + 2; }
 

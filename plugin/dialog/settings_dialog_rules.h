@@ -26,23 +26,6 @@ struct GeneralValues {
   PlaceWithin placeWithin;  // kPlaceWithinAbsent without the key
 };
 
-// A negative position counts from the far edge (right, bottom), so the sign of each value is
-// the corner and its size the distance from that corner's edges.
-enum Corner { kBottomRight, kBottomLeft, kTopRight, kTopLeft, kCornerCount };
-struct CornerPlace {
-  Corner corner;
-  int32_t across;  // pixels from the left or right edge
-  int32_t upDown;  // pixels from the top or bottom edge
-};
-CornerPlace PlaceFromPosition(int32_t left, int32_t top);
-// Where a popup dragged to `window` stands in `area` (the area the position rule measures
-// against): the corner nearest its centre and its distances from that corner's edges, 0 for a
-// popup dragged past them.
-CornerPlace PlaceOfWindow(const PaintRect& window, const PaintRect& area);
-// The far edges cannot be met exactly: -0 is 0, the near edge. A distance of 0 from the right
-// or the bottom becomes 1.
-void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top);
-
 // The monitor list: the main monitor, then each of `monitors` in Windows' order, then the
 // one iTunes is on. A Monitor value that names no monitor there shows as the main monitor,
 // which is where the popup then stands.
@@ -55,11 +38,6 @@ int32_t MonitorOfChoice(int32_t choice, int32_t monitors);
 // 0 or 1, the distances at least 0.
 GeneralValues BoundedValues(const GeneralValues& typed);
 
-// One key of [General] and the text it is written as.
-struct SettingEntry {
-  const char* key;
-  char text[kSkinNameSize];
-};
 constexpr int kGeneralKeyCount = 12;
 // The keys whose values differ between the two, in the order of the guide's table; switches
 // compare as on or off. Returns how many entries it filled.

@@ -62,3 +62,20 @@ struct WindowPlace {
 // all of it, and the screen may have become smaller since the last placement.
 WindowPlace PopupPlace(const PlacementSettings& settings, int32_t width, int32_t height,
                        const Desktop& desktop);
+
+// A negative position counts from the far edge (right, bottom), so the sign of each value is
+// the corner and its size the distance from that corner's edges.
+enum Corner { kBottomRight, kBottomLeft, kTopRight, kTopLeft, kCornerCount };
+struct CornerPlace {
+  Corner corner;
+  int32_t across;  // pixels from the left or right edge
+  int32_t upDown;  // pixels from the top or bottom edge
+};
+CornerPlace PlaceFromPosition(int32_t left, int32_t top);
+// Where a popup dragged to `window` stands in `area` (the area the position rule measures
+// against): the corner nearest its centre and its distances from that corner's edges, 0 for a
+// popup dragged past them.
+CornerPlace PlaceOfWindow(const PaintRect& window, const PaintRect& area);
+// The far edges cannot be met exactly: -0 is 0, the near edge. A distance of 0 from the right
+// or the bottom becomes 1.
+void PositionFromPlace(const CornerPlace& place, int32_t* left, int32_t* top);

@@ -53,7 +53,9 @@ bool showing;           // from a show until its end: the display timer or the f
 bool hovered;           // the pointer is over the popup (only tracked with KeepWhileHovered)
 HWND dragListener;      // the settings dialog, while it is open
 bool dragging;          // a drag under way: the mouse is captured
+bool dragMoved;         // and it has moved the popup
 POINT dragGrip;         // where the pointer holds the popup, from its top-left corner
+RECT dragArea;          // the monitor it is kept on meanwhile
 void (*settingsCommand)();  // a right-click away from the buttons
 
 PaintRect ToPaintRect(const RECT& r) {
@@ -298,28 +300,63 @@ void TakeCover(LPARAM job) {
   InvalidateRect(PopupWindow, nullptr, TRUE);
 }
 
-// A drag while the dialog is open follows the captured mouse: no move loop of the system's
-// runs inside our frames, where the host could unload us.
+// A drag (while the dialog is open, or with DragToMove) follows the captured mouse: no move
+// loop of the system's runs inside our frames, where the host could unload us. The popup is
+// kept on the monitor it started on, within its work area when it is placed there.
 void StartDrag(HWND window) {
   POINT cursor;
   RECT place;
-  if (!GetCursorPos(&cursor) || !GetWindowRect(window, &place)) return;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetCursorPos(&cursor) || !GetWindowRect(window, &place) ||
+      !GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+    return;
+  dragArea = Settings().placeWithin == kPlaceWithinWorkArea ? monitor.rcWork : monitor.rcMonitor;
   dragGrip = {cursor.x - place.left, cursor.y - place.top};
   dragging = true;
+  dragMoved = false;
   SetCapture(window);
+}
+
+LONG Within(LONG at, LONG size, LONG nearEdge, LONG farEdge) {
+  if (at > farEdge - size) at = farEdge - size;
+  return at < nearEdge ? nearEdge : at;
 }
 
 void Drag(HWND window) {
   POINT cursor;
-  if (!GetCursorPos(&cursor)) return;
-  SetWindowPos(window, nullptr, cursor.x - dragGrip.x, cursor.y - dragGrip.y, 0, 0,
+  RECT place;
+  if (!GetCursorPos(&cursor) || !GetWindowRect(window, &place)) return;
+  LONG x = Within(cursor.x - dragGrip.x, place.right - place.left, dragArea.left, dragArea.right);
+  LONG y = Within(cursor.y - dragGrip.y, place.bottom - place.top, dragArea.top, dragArea.bottom);
+  if (x == place.left && y == place.top) return;
+  dragMoved = true;
+  SetWindowPos(window, nullptr, x, y, 0, 0,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOSIZE);
+}
+
+// With DragToMove the place a drag leaves is kept, as the dialog keeps it: the corner the
+// popup is nearest and its distances, in the per-user file.
+void KeepDraggedPlace() {
+  RECT window;
+  if (!GetWindowRect(PopupWindow, &window)) return;
+  CornerPlace place = PlaceOfWindow(ToPaintRect(window),
+                                    PlacementArea(PopupPlacementSettings(), MeasureDesktop()));
+  int32_t left, top;
+  PositionFromPlace(place, &left, &top);
+  SettingEntry entries[2] = {{"PopupWindow.left", {}}, {"PopupWindow.top", {}}};
+  wsprintfA(entries[0].text, "%d", int(left));
+  wsprintfA(entries[1].text, "%d", int(top));
+  if (WriteUserGeneral(entries, 2)) LoadSettings();
 }
 
 void EndDrag() {
   if (!dragging) return;
   dragging = false;
-  if (dragListener) PostMessageW(dragListener, kPopupDraggedMessage, 0, 0);
+  if (dragListener)
+    PostMessageW(dragListener, kPopupDraggedMessage, 0, 0);
+  else if (dragMoved)
+    KeepDraggedPlace();
 }
 
 LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -366,7 +403,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         StartDrag(window);
         return 0;
       }
-      ClickPopup(window, lParam);
+      // With DragToMove, a press away from the buttons starts a drag.
+      if (!ClickPopup(window, lParam) && Settings().dragToMove) StartDrag(window);
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_RBUTTONDOWN:
       // The buttons keep both mouse buttons; anywhere else the right one opens the settings.

@@ -156,6 +156,7 @@ void LoadSettings() {
   s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
   s.settingsDialog = ReadInt(general, "SettingsDialog", 0) != 0;
   s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
+  s.dragToMove = ReadInt(general, "DragToMove", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);
@@ -193,4 +194,24 @@ void LoadSettings() {
   ReadText(skin, "FontName", "Tahoma", font);
   strcpy(s.fontName, font);
   s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+}
+
+bool MakeUserSettingsFolder() {
+  if (!userSettingsFolder[0]) return false;
+  return CreateDirectoryW(userSettingsFolder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool WriteUserGeneral(const SettingEntry* entries, int count) {
+  if (count == 0) return true;
+  if (!MakeUserSettingsFolder()) return false;
+  for (int n = 0; n < count; ++n) {
+    wchar_t key[kSkinNameSize], text[kSkinNameSize];
+    if (!MultiByteToWideChar(CP_ACP, 0, entries[n].key, -1, key, kSkinNameSize) ||
+        !MultiByteToWideChar(CP_ACP, 0, entries[n].text, -1, text, kSkinNameSize) ||
+        !WritePrivateProfileStringW(L"General", key, text, userSettingsPath))
+      return false;
+  }
+  // Out of the profile cache to the disk now (this call always answers FALSE).
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, userSettingsPath);
+  return true;
 }

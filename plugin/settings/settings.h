@@ -32,6 +32,7 @@ struct PopupSettings {
   int32_t textEllipsis;         // a line too long for its box ends in "..."
   int32_t settingsDialog;       // the host's configure command opens the settings dialog
   int32_t showOnPause;          // a pause and a resume show the popup too
+  int32_t dragToMove;           // a left drag away from the buttons moves the popup
   // Placement; with both keys absent the popup takes the 1.0 place once and never moves.
   int32_t monitor;          // Monitor: kMonitorAbsent, 0 primary, 1..n, -1 the host's monitor
   PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area
@@ -67,3 +68,9 @@ const char* SkinSection();    // General's skin value: the section the skin keys
 const wchar_t* UserSettingsFolder();
 const wchar_t* UserSettingsPath();
 bool UserSettingsReadable();  // there, and not too large to be read
+
+// The per-user file's folder, made when it is not there yet; false when it cannot be.
+bool MakeUserSettingsFolder();
+// Writes these [General] entries to the per-user file (never the plug-ins folder) and out of
+// the profile cache to the disk; false when the folder or a key could not be written.
+bool WriteUserGeneral(const SettingEntry* entries, int count);

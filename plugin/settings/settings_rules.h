@@ -76,3 +76,9 @@ bool UserSettingsPaths(const char16_t* appData, char16_t (&folder)[kUserPathSize
 
 // General's skin value, the name of the section the skin keys come from, terminator included.
 constexpr size_t kSkinNameSize = 64;
+
+// One key of [General] and the text it is written as.
+struct SettingEntry {
+  const char* key;
+  char text[kSkinNameSize];
+};

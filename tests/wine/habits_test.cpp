@@ -169,4 +169,67 @@ TEST_F(Habits, ARightClickAwayFromTheButtonsOpensTheSettings) {
   EXPECT_EQ(CountSettingsDialogs(), 0);
 }
 
+// With DragToMove a left drag away from the buttons moves the popup, by the captured mouse,
+// kept on its monitor; the place it is left at goes to the per-user file as the nearest
+// corner and its distances. A press on a button stays a press.
+TEST_F(Habits, DragToMoveMovesThePopupAndKeepsItsPlace) {
+  const std::string appData = hostdouble::StageFolder() + "appdata";
+  CreateDirectoryA(appData.c_str(), nullptr);
+  SetEnvironmentVariableA("APPDATA", appData.c_str());
+  const std::string userFile = appData + "\\Lyrafen\\Lyrafen.ini";
+  DeleteFileA(userFile.c_str());
+  Start("DragToMove=1\r\n", Protocols().front());
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  struct {
+    const char* name;
+    POINT to;        // where the grip point is dragged, in screen pixels
+    POINT expected;  // the popup's top-left corner then
+    const char* left;
+    const char* top;
+  } cases[] = {
+      {"to the top left", {170, 140}, {100, 120}, "100", "120"},
+      // Against the right edge: counted from the right, where 0 cannot be written (-0 is the
+      // left edge), so one pixel in.
+      {"past the right edge: kept on the screen", {screenWidth + 500, 140},
+       {screenWidth - 100, 120}, "-1", "120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT was;
+    GetWindowRect(popup, &was);
+    SetCursorPos(was.left + 70, was.top + 20);  // beside the button
+    SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 20));
+    EXPECT_EQ(GetCapture(), popup) << "the drag holds the mouse";
+    SetCursorPos(c.to.x, c.to.y);
+    SendMessageA(popup, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    SendMessageA(popup, WM_LBUTTONUP, 0, 0);
+    hostdouble::Flush();
+    EXPECT_EQ(GetCapture(), nullptr);
+    RECT now;
+    GetWindowRect(popup, &now);
+    EXPECT_EQ(now.left, c.expected.x);
+    EXPECT_EQ(now.top, c.expected.y);
+    char left[16] = {}, top[16] = {};
+    GetPrivateProfileStringA("General", "PopupWindow.left", "", left, 16, userFile.c_str());
+    GetPrivateProfileStringA("General", "PopupWindow.top", "", top, 16, userFile.c_str());
+    EXPECT_STREQ(left, c.left);
+    EXPECT_STREQ(top, c.top);
+  }
+  // The place is the settings' place from now on: a new start puts it there (one pixel in
+  // from the right edge).
+  RECT kept;
+  GetWindowRect(popup, &kept);
+  Stop();
+  Start("DragToMove=1\r\n", Protocols().front());
+  RECT again;
+  GetWindowRect(popup, &again);
+  EXPECT_EQ(again.left, kept.left - 1);
+  EXPECT_EQ(again.top, kept.top);
+  // A press on the button presses it and drags nothing.
+  SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  EXPECT_EQ(GetCapture(), nullptr);
+  DeleteFileA(userFile.c_str());
+  SetEnvironmentVariableA("APPDATA", nullptr);
+}
+
 }  // namespace

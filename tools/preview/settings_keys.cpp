@@ -34,6 +34,7 @@ const Entry kEntries[] = {
     {kGeneral, "TextEllipsis", kOne, kNumber},
     {kGeneral, "SettingsDialog", kOne, kNumber},
     {kGeneral, "ShowOnPause", kOne, kNumber},
+    {kGeneral, "DragToMove", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kSkin, "PopupWindow.height", kOne, kNumber},
