@@ -162,7 +162,8 @@ TEST_F(Popup, TheTimerEndsTheShow) {
   Play();
   EXPECT_TRUE(IsWindowVisible(popup));
   layering.calls.clear();
-  hostdouble::Pump(500);
+  for (int n = 0; n < 500 && IsWindowVisible(popup); ++n) hostdouble::Pump(10);
+  hostdouble::Pump(50);
   EXPECT_FALSE(IsWindowVisible(popup));
   EXPECT_TRUE(Alphas() == V({196, 98, 196})) << "one hide: fade out, then the full alpha";
   layering.calls.clear();
@@ -173,7 +174,10 @@ TEST_F(Popup, TheTimerEndsTheShow) {
 TEST_F(Popup, InitialShowRunsTheTimerToo) {
   Start("PopupDuration=100\r\nOnOffAnimationSteps=3\r\n");
   layering.calls.clear();
-  hostdouble::Pump(400);
+  // Until the fade-out and the full alpha after it have come (a busy machine runs timers
+  // late), then a while longer for anything that should not come.
+  for (int n = 0; n < 500 && Alphas().size() < 4; ++n) hostdouble::Pump(10);
+  hostdouble::Pump(200);
   EXPECT_TRUE(Alphas() == V({196, 130, 65, 196}));
   EXPECT_TRUE(IsWindowVisible(popup));
   EXPECT_FALSE(hostdouble::IsTopMost(popup));
