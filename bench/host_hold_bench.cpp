@@ -62,18 +62,21 @@ struct Account {
   struct Part {
     double ms = 0;
     int count = 0;
+    double first = -1;  // when the first began, from the call's start
   };
   std::map<std::string, Part> parts;  // inclusive: UpdateWindow holds the WM_PAINT it sends
   int taken = 0;                      // messages taken from the queue inside the call
 };
 
 Account* account = nullptr;  // while a call is timed
+double callStart = 0;
 DWORD hostThread = 0;
 
-void Add(const std::string& part, double ms) {
+void Add(const std::string& part, double start, double ms) {
   Account::Part& p = account->parts[part];
   p.ms += ms;
   ++p.count;
+  if (p.first < 0) p.first = start - callStart;
 }
 
 // Times a scope on the host's thread while a call is timed.
@@ -83,7 +86,7 @@ class Timed {
       : part_(account && GetCurrentThreadId() == hostThread ? part : nullptr),
         start_(part_ ? Now() : 0) {}
   ~Timed() {
-    if (part_ && account) Add(part_, Now() - start_);
+    if (part_ && account) Add(part_, start_, Now() - start_);
   }
 
  private:
@@ -91,9 +94,20 @@ class Timed {
   double start_;
 };
 
-// The cover worker's conversion, seen from its GetArtwork call: when the last one started
-// and ended (0 while it runs).
-volatile double conversionStart = 0, conversionEnd = 0;
+// The cover worker's conversion, seen from its GetArtwork call and the bridge's COM imports:
+// when each step of the last one began and ended (0: not yet).
+struct Step {
+  volatile double start = 0, end = 0;
+};
+Step conversion, comInit, comCreate, comClose;
+class WorkerStep {
+ public:
+  explicit WorkerStep(Step& step) : step_(step) { step_.start = Now(); }
+  ~WorkerStep() { step_.end = Now(); }
+
+ private:
+  Step& step_;
+};
 
 // Stand-ins for what the plug-in imports and what it binds by name, each timing the real one.
 #define TIMED_IMPORT(ret, name, params, args)                                       \
@@ -152,10 +166,23 @@ int32_t TimedGetState() {
 }
 GetArtworkFn realGetArtwork;
 void LYRAFEN_WINAPI TimedGetArtwork(int32_t coverWidth) {  // on the cover worker
-  conversionEnd = 0;
-  conversionStart = Now();
+  for (Step* step : {&comInit, &comCreate, &comClose}) step->start = step->end = 0;
+  conversion.end = 0;
+  WorkerStep timed(conversion);
   realGetArtwork(coverWidth);
-  conversionEnd = Now();
+}
+HRESULT WINAPI TimedCoInitialize(LPVOID reserved) {
+  WorkerStep timed(comInit);
+  return CoInitialize(reserved);
+}
+HRESULT WINAPI TimedCoCreateInstance(REFCLSID id, LPUNKNOWN outer, DWORD context, REFIID iid,
+                                     LPVOID* object) {
+  WorkerStep timed(comCreate);
+  return CoCreateInstance(id, outer, context, iid, object);
+}
+void WINAPI TimedCoUninitialize() {
+  WorkerStep timed(comClose);
+  CoUninitialize();
 }
 FARPROC WINAPI TimedGetProcAddress(HMODULE module, LPCSTR name) {
   FARPROC found = GetProcAddress(module, name);
@@ -175,13 +202,37 @@ FARPROC WINAPI TimedGetProcAddress(HMODULE module, LPCSTR name) {
   return found;
 }
 
-// The plug-in's imports pointed at the stand-ins; put back before the DLL goes.
-std::vector<std::unique_ptr<hostdouble::ImportPatch>> PatchImports(HMODULE plugin) {
-  const struct {
-    const char* dll;
-    const char* function;
-    const void* replacement;
-  } imports[] = {
+struct Import {
+  const char* dll;
+  const char* function;
+  const void* replacement;
+};
+typedef std::vector<std::unique_ptr<hostdouble::ImportPatch>> Patches;
+
+// A module's imports pointed at the stand-ins; put back before the module goes.
+void Patch(HMODULE module, const char* name, const std::vector<Import>& imports,
+           Patches& patches) {
+  for (const Import& i : imports) {
+    patches.emplace_back(new hostdouble::ImportPatch);
+    if (!patches.back()->Install(module, i.dll, i.function, i.replacement))
+      fprintf(stderr, "host_hold_bench: %s does not import %s from %s; not timed\n", name,
+              i.function, i.dll);
+  }
+}
+
+// The bridge's COM calls on the cover worker.
+void PatchBridge(Patches& patches) {
+  HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
+  if (!bridge) return;
+  Patch(bridge, "Pictavo.dll",
+        {{"ole32.dll", "CoInitialize", reinterpret_cast<const void*>(&TimedCoInitialize)},
+         {"ole32.dll", "CoCreateInstance", reinterpret_cast<const void*>(&TimedCoCreateInstance)},
+         {"ole32.dll", "CoUninitialize", reinterpret_cast<const void*>(&TimedCoUninitialize)}},
+        patches);
+}
+
+void PatchPlugin(HMODULE plugin, Patches& patches) {
+  Patch(plugin, "Lyrafen.dll", {
 #define IMPORT(dll, name) {dll, #name, reinterpret_cast<const void*>(&Timed##name)}
       IMPORT("USER32.dll", SetWindowPos),        IMPORT("USER32.dll", ShowWindow),
       IMPORT("USER32.dll", UpdateWindow),        IMPORT("USER32.dll", InvalidateRect),
@@ -199,15 +250,7 @@ std::vector<std::unique_ptr<hostdouble::ImportPatch>> PatchImports(HMODULE plugi
       IMPORT("ole32.dll", CoWaitForMultipleHandles),
       {"KERNEL32.dll", "GetProcAddress", reinterpret_cast<const void*>(&TimedGetProcAddress)},
 #undef IMPORT
-  };
-  std::vector<std::unique_ptr<hostdouble::ImportPatch>> patches;
-  for (const auto& i : imports) {
-    patches.emplace_back(new hostdouble::ImportPatch);
-    if (!patches.back()->Install(plugin, i.dll, i.function, i.replacement))
-      fprintf(stderr, "host_hold_bench: Lyrafen.dll does not import %s from %s; not timed\n",
-              i.function, i.dll);
-  }
-  return patches;
+  }, patches);
 }
 
 std::string MessageName(UINT message) {
@@ -251,7 +294,8 @@ LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && account && !handling.empty()) {
     const CWPRETSTRUCT* ret = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (handling.back().first == ret->message)
-      Add("window procedure, " + MessageName(ret->message), Now() - handling.back().second);
+      Add("window procedure, " + MessageName(ret->message), handling.back().second,
+          Now() - handling.back().second);
     handling.pop_back();
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -259,7 +303,8 @@ LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK TakenMessage(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && account && wParam == PM_REMOVE) {
     ++account->taken;
-    Add("taken from the queue, " + MessageName(reinterpret_cast<const MSG*>(lParam)->message), 0);
+    Add("taken from the queue, " + MessageName(reinterpret_cast<const MSG*>(lParam)->message),
+        Now(), 0);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -290,11 +335,11 @@ double TimeCall(const char* message, int index, Account& outliers, int& outlierC
                 Call call) {
   Account here;
   handling.clear();
-  const bool wasConverting = conversionStart > 0 && conversionEnd == 0;
+  const bool wasConverting = conversion.start > 0 && conversion.end == 0;
   const double cpuBefore = ThreadCpuMs();
   const long long memoryBefore = WorkingSetKb();
   account = &here;
-  const double before = Now();
+  const double before = callStart = Now();
   call();
   const double after = Now();
   account = nullptr;
@@ -303,9 +348,10 @@ double TimeCall(const char* message, int index, Account& outliers, int& outlierC
   ++outlierCount;
   const double cpu = ThreadCpuMs() - cpuBefore;
   const long long memory = WorkingSetKb() - memoryBefore;
-  const double start = conversionStart, end = conversionEnd;
+  const double start = conversion.start, end = conversion.end;
+  const bool converting = wasConverting || (start > before && start < after);
   std::string worker = "idle";
-  if (wasConverting || (start > before && start < after))
+  if (converting)
     worker = end == 0 || end > after ? "converting" : "converting, done inside the call";
   printf("%s %d held the thread %.1f ms: thread CPU %.0f ms (10 ms ticks), working set %+lld kB, "
          "%d messages taken from the queue, cover worker %s\n",
@@ -318,7 +364,25 @@ double TimeCall(const char* message, int index, Account& outliers, int& outlierC
     sum.ms += p.second.ms;
     sum.count += p.second.count;
     if (p.second.ms >= kShownMs)
-      printf("  %-52s %8.1f ms in %d\n", p.first.c_str(), p.second.ms, p.second.count);
+      printf("  %-44s %8.1f ms in %d, from +%.1f ms\n", p.first.c_str(), p.second.ms,
+             p.second.count, p.second.first);
+  }
+  if (converting) {
+    // The worker's steps from the call's start: "-" for one it had not reached by the end.
+    auto at = [&](const Step& step) {
+      char text[48];
+      if (step.start == 0 || step.start > after)
+        snprintf(text, sizeof text, "-");
+      else if (step.end == 0 || step.end > after)
+        snprintf(text, sizeof text, "+%.1f ms, still in it", step.start - before);
+      else
+        snprintf(text, sizeof text, "+%.1f to +%.1f ms", step.start - before, step.end - before);
+      return std::string(text);
+    };
+    printf("  cover worker: GetArtwork %s; CoInitialize %s; CoCreateInstance %s; "
+           "CoUninitialize %s\n",
+           at(conversion).c_str(), at(comInit).c_str(), at(comCreate).c_str(),
+           at(comClose).c_str());
   }
   return ms;
 }
@@ -419,13 +483,14 @@ int Run(const Options& options) {
       SetWindowsHookExA(WH_GETMESSAGE, &TakenMessage, nullptr, hostThread)};
   int status = 0;
   // Host::Start, with the plug-in's imports patched before its "init" binds the bridge.
-  std::vector<std::unique_ptr<hostdouble::ImportPatch>> patches;
-  if (host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll")) patches = PatchImports(host.Module());
+  Patches patches;
+  if (host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll")) PatchPlugin(host.Module(), patches);
   if (!host.Loaded() || host.EntryInit() != host::kStatusOk || !host.handler ||
       host.HandlerInit() != host::kStatusOk) {
     fprintf(stderr, "host_hold_bench: the plug-in did not start\n");
     status = 3;
   }
+  PatchBridge(patches);  // loaded by the handler's "init"
   hostdouble::Flush();
 
   std::vector<double> plays, changes;
@@ -453,9 +518,9 @@ int Run(const Options& options) {
     if (counted) changes.push_back(change);
     hostdouble::Flush();
   }
+  patches.clear();  // before "clr " lets the bridge go; the last conversion has reported
   if (host.reference) host.HandlerCleanup();
   if (host.Loaded()) host.EntryCleanup();
-  patches.clear();
   host.Unload();
   for (HHOOK hook : hooks)
     if (hook) UnhookWindowsHookEx(hook);
