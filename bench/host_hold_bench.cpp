@@ -102,11 +102,15 @@ struct Step {
 Step conversion, comInit, comCreate, comClose;
 class WorkerStep {
  public:
-  explicit WorkerStep(Step& step) : step_(step) { step_.start = Now(); }
-  ~WorkerStep() { step_.end = Now(); }
+  explicit WorkerStep(Step& step) : step_(GetCurrentThreadId() != hostThread ? &step : nullptr) {
+    if (step_) step_->start = Now();
+  }
+  ~WorkerStep() {
+    if (step_) step_->end = Now();
+  }
 
  private:
-  Step& step_;
+  Step* step_;
 };
 
 // Stand-ins for what the plug-in imports and what it binds by name, each timing the real one.
@@ -171,17 +175,22 @@ void LYRAFEN_WINAPI TimedGetArtwork(int32_t coverWidth) {  // on the cover worke
   WorkerStep timed(conversion);
   realGetArtwork(coverWidth);
 }
+// The bridge's COM calls: steps of the worker's conversion, or parts of a call on the host's
+// thread (GetState connects to the player too).
 HRESULT WINAPI TimedCoInitialize(LPVOID reserved) {
-  WorkerStep timed(comInit);
+  WorkerStep step(comInit);
+  Timed timed("bridge CoInitialize");
   return CoInitialize(reserved);
 }
 HRESULT WINAPI TimedCoCreateInstance(REFCLSID id, LPUNKNOWN outer, DWORD context, REFIID iid,
                                      LPVOID* object) {
-  WorkerStep timed(comCreate);
+  WorkerStep step(comCreate);
+  Timed timed("bridge CoCreateInstance");
   return CoCreateInstance(id, outer, context, iid, object);
 }
 void WINAPI TimedCoUninitialize() {
-  WorkerStep timed(comClose);
+  WorkerStep step(comClose);
+  Timed timed("bridge CoUninitialize");
   CoUninitialize();
 }
 FARPROC WINAPI TimedGetProcAddress(HMODULE module, LPCSTR name) {
@@ -220,7 +229,6 @@ void Patch(HMODULE module, const char* name, const std::vector<Import>& imports,
   }
 }
 
-// The bridge's COM calls on the cover worker.
 void PatchBridge(Patches& patches) {
   HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
   if (!bridge) return;
