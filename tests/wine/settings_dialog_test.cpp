@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -471,6 +472,50 @@ TEST_F(Dialog, DraggingThePopupSetsTheCornerAndDistances) {
   }
 }
 
+// The dialog opens in front, active, with the keyboard focus on one of its controls, and with
+// its frame on the screen: the bench's windows are unmanaged (cmake/wine-run.in), so Wine
+// draws the caption itself, in the active caption's colours. Closed, it gives the host's
+// window the foreground back.
+TEST_F(Dialog, ItOpensActiveWithItsFrameAndGivesTheForegroundBack) {
+  Start(kShipped);
+  const COLORREF from = GetSysColor(COLOR_ACTIVECAPTION);
+  const COLORREF to = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+  auto between = [](int v, int a, int b) {
+    return v >= std::min(a, b) - 2 && v <= std::max(a, b) + 2;
+  };
+  bool foreground = false, focusInside = false;
+  int captionPixels = 0, width = 0, waited = 0;
+  int32_t status = Configure({[&] {
+    HWND dialog = SettingsDialog();
+    if (!dialog || ++waited < 5) return false;  // a quarter of a second to be drawn
+    foreground = GetForegroundWindow() == dialog;
+    focusInside = IsChild(dialog, GetFocus()) != FALSE;
+    RECT window;
+    GetWindowRect(dialog, &window);
+    POINT client = {0, 0};
+    ClientToScreen(dialog, &client);
+    width = window.right - window.left;
+    // The row half way between the window's top edge and its client area.
+    HDC screen = GetDC(nullptr);
+    const int y = (window.top + client.y) / 2;
+    for (int x = window.left; x < window.right; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      captionPixels += between(GetRValue(c), GetRValue(from), GetRValue(to)) &&
+                       between(GetGValue(c), GetGValue(from), GetGValue(to)) &&
+                       between(GetBValue(c), GetBValue(from), GetBValue(to));
+    }
+    ReleaseDC(nullptr, screen);
+    Click(dialog, IDCANCEL);
+    return true;
+  }});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(foreground) << "the dialog is the foreground window";
+  EXPECT_TRUE(focusInside) << "the keyboard focus is on one of its controls";
+  EXPECT_GT(width, 300);
+  EXPECT_GT(captionPixels, width / 2) << "the caption bar on the screen";
+  EXPECT_EQ(GetForegroundWindow(), owner) << "the host's window in front again";
+}
+
 // Every control that takes input is reached by Tab, in the layout's order, and the Tab key
 // moves there; a mnemonic works its control; Enter is OK. The keys come as the keyboard gives
 // them, posted to the focus and taken by this thread's loop.
@@ -656,7 +701,7 @@ TEST_F(Dialog, APictureOfTheDialog) {
     if (!dialog || ++waited < 10) return false;  // half a second to be drawn
     RedrawWindow(dialog, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // The client area: without a window manager on the test's display nobody draws a caption.
+    // The client area, as the guide shows it (the preview host draws a frame of its own).
     RECT rect;
     GetClientRect(dialog, &rect);
     const int width = rect.right, height = rect.bottom;

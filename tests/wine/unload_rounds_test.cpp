@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kDefaultRounds = 50;
 // Every tenth round also opens the settings dialog (nineteen times over the 190 rounds counted
-// of a full run), cancelled or left open for "clr " by turns. Not every round, since without
-// a window manager a dialog takes Wine two seconds to close.
+// of a full run), cancelled or left open for "clr " by turns. Not every round: the rounds are
+// about what one load keeps, and a dialog costs as much as the rest of a round.
 constexpr int kDialogEvery = 10;
 // The rounds before the first count: COM, the X11 driver, the font cache and the common
 // controls keep what they keep on the first use (the first dialog: 24 GDI objects).

@@ -13,8 +13,9 @@ const wchar_t kSystemLink[] =
 const wchar_t* const kFallbacks[] = {L"DroidSansFallbackFull.ttf,Droid Sans Fallback",
                                      L"Symbola_hint.ttf,Symbola"};
 
-// The full name of the font drawn when `face` is asked for at this weight ("DejaVu Sans
-// Bold"): links are looked up by it.
+// The face name of the font drawn when `face` is asked for at this weight ("DejaVu Sans
+// Bold"): Wine looks links up by it, not by the full name, which may differ (Wine's own Tahoma
+// Bold is "Wine Tahoma Bold").
 std::wstring DrawnFontName(const wchar_t* face, int weight) {
   std::wstring name;
   HFONT font = CreateFontW(-12, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -25,8 +26,8 @@ std::wstring DrawnFontName(const wchar_t* face, int weight) {
   if (size >= sizeof(OUTLINETEXTMETRICW)) {
     std::vector<BYTE> metrics(size);
     OUTLINETEXTMETRICW* m = reinterpret_cast<OUTLINETEXTMETRICW*>(metrics.data());
-    if (GetOutlineTextMetricsW(dc, size, m) && size_t(m->otmpFullName) < size)
-      name = reinterpret_cast<const wchar_t*>(metrics.data() + size_t(m->otmpFullName));
+    if (GetOutlineTextMetricsW(dc, size, m) && size_t(m->otmpFaceName) < size)
+      name = reinterpret_cast<const wchar_t*>(metrics.data() + size_t(m->otmpFaceName));
   }
   SelectObject(dc, kept);
   DeleteDC(dc);

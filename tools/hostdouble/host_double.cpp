@@ -92,6 +92,10 @@ int RunStaged() {
   std::string program = FileOf(self);
   if (program == "iTunes.exe") return -1;
   std::string stageName = program.substr(0, program.find_last_of('.'));
+  // A part of a program that CTest runs beside its other parts stages apart from them.
+  char part[64];
+  DWORD n = GetEnvironmentVariableA("LYRAFEN_STAGE_PART", part, sizeof part);
+  if (n > 0 && n < sizeof part) stageName += std::string(".") + part;
   std::string bin = FolderOf(self);
   std::string stage = bin + "stage\\";
   CreateDirectoryA(stage.c_str(), nullptr);

@@ -16,9 +16,9 @@
 namespace hostdouble {
 
 // Makes sure this process runs as <bin>\stage\<name>\iTunes.exe, <name> being this program's
-// own name, with the DLLs built beside it copied into <stage>\Plug-ins\. Returns -1 in the
-// staged process (go on), otherwise the exit code of the staged child that it ran with the
-// same arguments (return it).
+// own name (with ".<part>" when LYRAFEN_STAGE_PART names one), with the DLLs built beside it
+// copied into <stage>\Plug-ins\. Returns -1 in the staged process (go on), otherwise the exit
+// code of the staged child that it ran with the same arguments (return it).
 int RunStaged();
 
 std::string ProgramPath();                      // this program's own file

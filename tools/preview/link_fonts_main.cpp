@@ -1,7 +1,8 @@
-// lyrafen_link_fonts: for the demo under Wine. Links the faces Wine draws for a skin's font
-// to the fonts installed for Japanese, Chinese, Korean and emoji, as Windows links its own,
-// so that the preview's pictures show those titles with glyphs (see font_links.h). It
-// writes the prefix's registry: not a tool for Windows.
+// lyrafen_link_fonts: for the preview under Wine. Links the faces Wine draws for a skin's
+// font to the fonts installed for Japanese, Chinese, Korean and emoji, as Windows links its
+// own, so that the preview's pictures show those titles with glyphs (see font_links.h). Run
+// once in a prefix: wine-run does when it makes the build's prefix, a skin author in their
+// own. It writes the prefix's registry: not a tool for Windows.
 //
 //   lyrafen_link_fonts [<face>]     the face: Tahoma by default, the default skin's
 #include <windows.h>

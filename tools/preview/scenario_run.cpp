@@ -175,10 +175,11 @@ void DrawCross(HDC dc, const RECT& button) {
       SetPixel(dc, x, top + i, ink);
 }
 
-// A dialog's pixels with its frame and caption. Without a window manager on the display
-// (Xvfb) nobody draws the frame on the screen, so it is drawn here with the system's own
-// frame, caption and button drawing, as a dialog frame is laid out: a raised edge, one pixel
-// of face colour, the caption bar above a face-coloured line, the client area inside.
+// A dialog's pixels with its frame and caption. Under Wine the frame on the screen is the
+// window manager's, or nobody's on a display without one (Xvfb), unless the prefix's windows
+// are unmanaged, so it is drawn here with the system's own frame, caption and button drawing,
+// as a dialog frame is laid out: a raised edge, one pixel of face colour, the caption bar
+// above a face-coloured line, the client area inside.
 canvas::Canvas FramedDialog(HWND dialog) {
   RECT window = {};
   GetWindowRect(dialog, &window);

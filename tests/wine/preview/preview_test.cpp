@@ -14,7 +14,6 @@
 #include "bmp_builder.h"
 #include "composite_rules.h"
 #include "default_skin.h"
-#include "font_links.h"
 #include "font_lookup.h"
 #include "host_double.h"
 #include "ini_rules.h"
@@ -214,7 +213,6 @@ class SampleScenario : public PopupPictures {
     std::string samples = root_ + "samples\\";
     CreateDirectoryA(samples.c_str(), nullptr);
     ASSERT_TRUE(samples::WriteSampleSet(samples));
-    ASSERT_TRUE(hostdouble::LinkFallbackFonts(L"Tahoma"));  // the Japanese title's frame
     out_ = root_ + "out\\";
     exitCode_ = RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(out_) +
                                     " --sheet " + Quote(out_ + "sheet.png") + " " +
@@ -499,8 +497,6 @@ class OtherScripts : public PopupPictures {
       std::string standIn;
     } tracks[] = {{"scripts", ""}, {"boxes", "\xEE\x80\x80"}, {"other-boxes", "\xEE\x80\x81"},
                   {"marks", "?"}};
-    // The default skin's face, linked to the installed fonts of these scripts as on Windows.
-    ASSERT_TRUE(hostdouble::LinkFallbackFonts(L"Tahoma"));
     std::string file = "\xEF\xBB\xBF# UTF-8 with a byte-order mark\r\n";
     for (const auto& t : tracks) {
       auto text = [&t](const char* words) {
