@@ -35,7 +35,7 @@
 #include "api_patch.h"
 #include "bridge_exports.h"
 #include "cover_paths.h"
-#include "cover_refresh.h"
+#include "cover/cover_refresh.h"
 #include "cover_watch.h"
 #include "fake_player.h"
 #include "host_double.h"

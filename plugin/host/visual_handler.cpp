@@ -68,6 +68,7 @@ void BuildPlugin() {
   RegisterPopupClass();
   BindBridge(BridgePath());
   CreatePopup(&OpenSettingsFromPopup);
+  StartCoverWorker(PopupWindowHandle());
 }
 
 void CarryOutCleanUp() {

@@ -379,6 +379,9 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kCoverReadyMessage:
       TakeCover(lParam);
       return 0;
+    case kCoverWorkerReady:
+      TakeCoverWorkerReady();
+      return 0;
     case WM_MOUSEMOVE:
       if (dragging) Drag(window);
       PointerEntered(window);
