@@ -219,6 +219,8 @@ std::string SettingsText(const skin::Description& d) {
        "QuietWhenFullScreen=1\r\n"
        "TextEllipsis=1\r\n"
        "SettingsDialog=1\r\n"
+       "ShowOnPause=1\r\n"
+       "DragToMove=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "skin=skin\r\n"
