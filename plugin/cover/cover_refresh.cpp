@@ -132,7 +132,8 @@ void FinishCoverWork() {
   if (!worker) return;
   SetEvent(stopWorker);
   // The player's COM calls from the worker may need this thread to answer them: a COM wait
-  // lets them in, where a plain wait would hold both threads for ever.
+  // lets them in, where a plain wait would hold both threads for ever. Only the tear-down
+  // waits here, inside the guard as the clean-up's wait, and it ends before "clr " returns.
   finishing = true;
   DWORD index;
   HRESULT waited = CoWaitForMultipleHandles(0, INFINITE, 1, &worker, &index);

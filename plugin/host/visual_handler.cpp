@@ -132,38 +132,24 @@ void Resume(VisualInstance* instance) {
   if (Settings().showOnPause) ShowPopupForTrack();
 }
 
-
 // The status each code answers; a message that comes without an instance (after a failed
-// "init") answers this and does nothing else.
+// "init") answers this and does nothing else. Every code the guard's rule knows answers 0,
+// as do the few others the host sends; "vevt", the configure command and the rest are not
+// implemented.
 int32_t StatusOf(uint32_t code) {
   switch (code) {
+    case host::kConfigure:
+    case host::kEvent:
+      return host::kStatusUnimplemented;
+    case host::kSetPosition:
     case host::kDisable:
     case host::kEnable:
-    case host::kIdle:
-    case host::kShow:
-    case host::kHide:
-    case host::kSetWindow:
-    case host::kRender:
-    case host::kUpdate:
-    case host::kPlay:
-    case host::kTrackChange:
-    case host::kStop:
-    case host::kSetPosition:
-    case host::kPause:
-    case host::kUnpause:
-    case host::kActivate:
-    case host::kMove:
-    case host::kResize:
-    case host::kDeactivate:
-    case host::kPulse:
-    case host::kDraw:
-    case host::kPlayCurrent:
-    case host::kTrackChangeCurrent:
     case host::kCoverArt:
     case host::kDisplayChanged:
       return host::kStatusOk;
     default:
-      return host::kStatusUnimplemented;  // "vevt", the configure command and the rest
+      return ClassOfMessage(code) == kMessageOther ? host::kStatusUnimplemented
+                                                   : host::kStatusOk;
   }
 }
 

@@ -34,14 +34,6 @@ COLORREF SkinPixel(int x, int y) {
   return RGB(128, 128, 128);
 }
 
-std::vector<hostdouble::Protocol> Protocols() {
-#if defined(_WIN64)
-  return {hostdouble::Protocol::kCurrent};
-#else
-  return {hostdouble::Protocol::kClassic, hostdouble::Protocol::kCurrent};
-#endif
-}
-
 class Habits : public testing::Test {
  protected:
   void SetUp() override {
@@ -86,13 +78,9 @@ class Habits : public testing::Test {
   HWND popup = nullptr;
 };
 
-const char* NameOf(hostdouble::Protocol protocol) {
-  return protocol == hostdouble::Protocol::kClassic ? "classic" : "current";
-}
-
 TEST_F(Habits, APauseAndAResumeShowThePopupWithTheLookAfterTheChange) {
-  for (hostdouble::Protocol protocol : Protocols()) {
-    SCOPED_TRACE(NameOf(protocol));
+  for (hostdouble::Protocol protocol : hostdouble::BuildProtocols()) {
+    SCOPED_TRACE(hostdouble::NameOf(protocol));
     Start("ShowOnPause=1\r\n", protocol);
     // The current protocol pauses with a stop and resumes with a play.
     const bool classic = protocol == hostdouble::Protocol::kClassic;
@@ -111,8 +99,8 @@ TEST_F(Habits, APauseAndAResumeShowThePopupWithTheLookAfterTheChange) {
 }
 
 TEST_F(Habits, WithoutShowOnPauseAPauseLeavesThePopupWhereItIs) {
-  for (hostdouble::Protocol protocol : Protocols()) {
-    SCOPED_TRACE(NameOf(protocol));
+  for (hostdouble::Protocol protocol : hostdouble::BuildProtocols()) {
+    SCOPED_TRACE(hostdouble::NameOf(protocol));
     Start("", protocol);
     const bool classic = protocol == hostdouble::Protocol::kClassic;
     EXPECT_EQ(host.Send(classic ? host::kPause : host::kStop), 0);
@@ -127,7 +115,8 @@ TEST_F(Habits, WithoutShowOnPauseAPauseLeavesThePopupWhereItIs) {
 
 // The classic protocol's stop is a stop, not a pause: it only repaints the button.
 TEST_F(Habits, AClassicStopIsNoPause) {
-  if (Protocols().front() != hostdouble::Protocol::kClassic) GTEST_SKIP() << "64-bit: no classic";
+  if (hostdouble::BuildProtocols().front() != hostdouble::Protocol::kClassic)
+    GTEST_SKIP() << "64-bit: no classic";
   Start("ShowOnPause=1\r\n", hostdouble::Protocol::kClassic);
   EXPECT_EQ(host.Send(host::kStop), 0);
   hostdouble::Flush();
@@ -151,7 +140,7 @@ int CountSettingsDialogs() {
 
 // Without SettingsDialog (a 1.0 file), too: the right-click needs no setting.
 TEST_F(Habits, ARightClickAwayFromTheButtonsOpensTheSettings) {
-  Start("", Protocols().front());
+  Start("", hostdouble::BuildProtocols().front());
   HMODULE bridge = GetModuleHandleA((hostdouble::PluginsFolder() + "Pictavo.dll").c_str());
   BridgeCalls* calls = reinterpret_cast<BridgeCallsFn>(GetProcAddress(bridge, "BridgeCalls"))();
   SendMessageA(popup, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));  // the button
@@ -178,7 +167,7 @@ TEST_F(Habits, DragToMoveMovesThePopupAndKeepsItsPlace) {
   SetEnvironmentVariableA("APPDATA", appData.c_str());
   const std::string userFile = appData + "\\Lyrafen\\Lyrafen.ini";
   DeleteFileA(userFile.c_str());
-  Start("DragToMove=1\r\n", Protocols().front());
+  Start("DragToMove=1\r\n", hostdouble::BuildProtocols().front());
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   struct {
     const char* name;
@@ -220,7 +209,7 @@ TEST_F(Habits, DragToMoveMovesThePopupAndKeepsItsPlace) {
   RECT kept;
   GetWindowRect(popup, &kept);
   Stop();
-  Start("DragToMove=1\r\n", Protocols().front());
+  Start("DragToMove=1\r\n", hostdouble::BuildProtocols().front());
   RECT again;
   GetWindowRect(popup, &again);
   EXPECT_EQ(again.left, kept.left - 1);

@@ -121,18 +121,6 @@ std::wstring Text(HWND window) {
   return text;
 }
 
-std::vector<hostdouble::Protocol> Protocols() {
-#if defined(_WIN64)
-  return {hostdouble::Protocol::kCurrent};
-#else
-  return {hostdouble::Protocol::kClassic, hostdouble::Protocol::kCurrent};
-#endif
-}
-
-const char* NameOf(hostdouble::Protocol protocol) {
-  return protocol == hostdouble::Protocol::kClassic ? "classic" : "current";
-}
-
 // ShellExecuteW as the plug-in calls it, answered without starting an editor.
 struct ShellCall {
   std::wstring verb;
@@ -209,7 +197,8 @@ class Dialog : public testing::Test {
   }
 
   // In the build's first protocol unless told: classic for 32 bits, current for 64.
-  void Start(const std::string& shipped, hostdouble::Protocol protocol = Protocols().front()) {
+  void Start(const std::string& shipped,
+             hostdouble::Protocol protocol = hostdouble::BuildProtocols().front()) {
     ASSERT_TRUE(hostdouble::WriteSettings(shipped));
     // A 32-bit host double offers the classic protocol unless told to refuse it.
     host.classicAnswer =
@@ -297,8 +286,8 @@ class Dialog : public testing::Test {
 
 TEST_F(Dialog, OkWritesOnlyWhatChangedToTheUserFileAndAppliesItAtOnce) {
   const std::string shippedPath = hostdouble::PluginsFolder() + "Lyrafen.ini";
-  for (hostdouble::Protocol protocol : Protocols()) {
-    SCOPED_TRACE(NameOf(protocol));
+  for (hostdouble::Protocol protocol : hostdouble::BuildProtocols()) {
+    SCOPED_TRACE(hostdouble::NameOf(protocol));
     Start(kShipped, protocol);
     int previewAlpha = -1;
     bool ownerEnabled = false;

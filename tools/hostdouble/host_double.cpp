@@ -279,6 +279,19 @@ int32_t Host::HandlerCleanup() {
   return status;
 }
 
+std::vector<Protocol> BuildProtocols() {
+#if defined(_WIN64)
+  return {Protocol::kCurrent};
+#else
+  return {Protocol::kClassic, Protocol::kCurrent};
+#endif
+}
+
+const char* NameOf(Protocol protocol) {
+  return protocol == Protocol::kClassic ? "classic" : protocol == Protocol::kCurrent ? "current"
+                                                                                     : "none";
+}
+
 int32_t Host::Send(uint32_t code, void* record) { return handler(code, record, reference); }
 
 // The 8-bit records in the protocol of the registration: as they are (only the two 8-bit

@@ -56,6 +56,10 @@ host::Utf16StreamRecord Utf16StreamFrom(const host::StreamRecord& stream);
 
 // The protocol a plug-in registered with: the host double speaks it from then on.
 enum class Protocol { kNone, kClassic, kCurrent };
+// The protocols this build's plug-in speaks, the one it registers first first: classic and
+// current for 32 bits, current alone for 64.
+std::vector<Protocol> BuildProtocols();
+const char* NameOf(Protocol protocol);
 
 class Host {
  public:
