@@ -18,9 +18,10 @@ struct Entry {
   const char* name;
   Shape shape;
   ValueKind kind;
+  bool readByPlugin = true;
 };
 
-// Add a key the plug-in reads here.
+// Add a key the plug-in reads here; a key for the coming plug-in, not read yet, with false.
 const Entry kEntries[] = {
     {kGeneral, "StayVisible", kOne, kNumber},
     {kGeneral, "PopupDuration", kOne, kNumber},
@@ -40,6 +41,7 @@ const Entry kEntries[] = {
     {kSkin, "PopupWindow.height", kOne, kNumber},
     {kSkin, "PopupWindow.width", kOne, kNumber},
     {kSkin, "BgImage", kOne, kText},
+    {kSkin, "BgImage.2x", kOne, kText, false},  // the picture for 175 % and above
     {kSkin, nullptr, kBox, kNumber},  // Title, Artist ... RepeatOne
     {kSkin, "FontColor", kColour, kNumber},
     {kSkin, "FontSize", kOne, kNumber},
@@ -53,16 +55,17 @@ std::vector<Key> Expand(Section section) {
     if (e.section != section) continue;
     switch (e.shape) {
       case kOne:
-        keys.push_back({e.name, e.kind});
+        keys.push_back({e.name, e.kind, e.readByPlugin});
         break;
       case kBox:
         for (int m = 0; m < skin::kMemberCount; ++m)
           for (const char* side : {".top", ".left", ".bottom", ".right"})
-            keys.push_back({std::string(skin::MemberName(skin::Member(m))) + side, e.kind});
+            keys.push_back({std::string(skin::MemberName(skin::Member(m))) + side, e.kind,
+                            e.readByPlugin});
         break;
       case kColour:
         for (const char* part : {".R", ".G", ".B"})
-          keys.push_back({std::string(e.name) + part, e.kind});
+          keys.push_back({std::string(e.name) + part, e.kind, e.readByPlugin});
         break;
     }
   }
@@ -104,12 +107,20 @@ int EditDistance(const std::string& a, const std::string& b) {
   return previous[n];
 }
 
+// A known key with more after a dot ("BgImage.bmp", "FontName.Tahoma") is most likely that
+// key with a part of its value written into the name: two edits away, however long the rest.
+int Distance(const std::string& name, const std::string& key) {
+  const bool keyAndMore = name.size() > key.size() + 1 && name[key.size()] == '.' &&
+                          ini::SameName(name.substr(0, key.size()), key);
+  return keyAndMore ? std::min(2, EditDistance(name, key)) : EditDistance(name, key);
+}
+
 const Key& NearestKey(Section section, const std::string& name) {
   const std::vector<Key>& keys = KnownKeys(section);
   const Key* nearest = &keys.front();
-  int best = EditDistance(name, nearest->name);
+  int best = Distance(name, nearest->name);
   for (const Key& key : keys) {
-    int d = EditDistance(name, key.name);
+    int d = Distance(name, key.name);
     if (d < best) {
       best = d;
       nearest = &key;

@@ -13,6 +13,9 @@ enum ValueKind { kNumber, kText };
 struct Key {
   std::string name;  // as the guide writes it: "PopupWindow.top", "Title.left"
   ValueKind kind;
+  // False for a key that skins carry for the coming plug-in before this one reads it
+  // (BgImage.2x): the checker knows it all the same, so it does not call it unknown.
+  bool readByPlugin;
 };
 
 // Every key of a section, in the order the guide lists them.
@@ -27,7 +30,7 @@ const Key* FindKey(Section section, const std::string& name);
 int EditDistance(const std::string& a, const std::string& b);
 
 // The known key of the section that `name` is fewest edits away from; of equals, the one
-// listed first.
+// listed first. A known key followed by a dot and more counts as two edits away.
 const Key& NearestKey(Section section, const std::string& name);
 
 }  // namespace settingskeys

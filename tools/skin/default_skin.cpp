@@ -6,41 +6,84 @@ namespace defaultskin {
 namespace {
 
 using canvas::Canvas;
-using canvas::Fill;
 using canvas::Opaque;
 using canvas::Rgba;
 using canvas::WithAlpha;
 
 constexpr Rgba kKey = Opaque(0xFF00FF);  // the colour key: transparent on screen
-constexpr Rgba kEdge = Opaque(0x0A0B0D);
-constexpr Rgba kPanelTop = Opaque(0x343944);
-constexpr Rgba kPanelBottom = Opaque(0x181A1F);
-constexpr Rgba kGlyph = Opaque(0xECEEF1);   // transport buttons
-constexpr Rgba kGlyphOff = Opaque(0x8C929C);  // shuffle and repeat while off
-constexpr Rgba kAccent = Opaque(0x58C4F6);    // shuffle and repeat while on
 constexpr float kCorner = 9;
+
+// The colours of one look.
+struct Palette {
+  Rgba edge;                   // the rim, the panel's outermost pixel
+  Rgba panelTop, panelBottom;  // the panel's gradient
+  Rgba sheen;                  // the light along the top edge
+  Rgba wellFrame, wellTop, wellBottom, note;  // the cover well and the note in it
+  Rgba hairline;               // between the texts and the buttons
+  Rgba glyph;                  // transport buttons
+  Rgba glyphOff;               // shuffle and repeat while off
+  Rgba accent;                 // shuffle and repeat while on
+  uint32_t text;               // FontColor
+};
+
+constexpr Palette kDarkPalette = {
+    Opaque(0x0A0B0D), Opaque(0x343944), Opaque(0x181A1F), WithAlpha(Opaque(0xFFFFFF), 34),
+    Opaque(0x0E0F12), Opaque(0x2A2E35), Opaque(0x1E2126), Opaque(0x4C525D),
+    WithAlpha(Opaque(0xFFFFFF), 22), Opaque(0xECEEF1), Opaque(0x8C929C), Opaque(0x58C4F6),
+    0xFFFFFF};
+// The light look's rim is a mid grey, so the popup stands out on a white desktop as the dark
+// look's black rim does on a light one; its accent is deeper, to read on white.
+constexpr Palette kLightPalette = {
+    Opaque(0x9AA1AB), Opaque(0xFAFBFC), Opaque(0xE2E5EA), WithAlpha(Opaque(0xFFFFFF), 200),
+    Opaque(0xB4BAC3), Opaque(0xEEF0F3), Opaque(0xDADEE4), Opaque(0xA9B0BA),
+    WithAlpha(Opaque(0x000000), 30), Opaque(0x2A2F37), Opaque(0x7B828D), Opaque(0x1479C4),
+    0x1E2228};
+
+const Palette& PaletteOf(Look look) { return look == kLight ? kLightPalette : kDarkPalette; }
+
+// Draws in the layout's pixels onto a canvas `scale` times as large. Shapes are tested at the
+// canvas's own sub-samples, so at 2x their edges are twice as fine, not enlarged.
+struct Painter {
+  Canvas& c;
+  int scale;
+
+  void Shape(float left, float top, float right, float bottom, const canvas::Shape& shape,
+             Rgba colour) const {
+    const float s = float(scale);
+    canvas::Fill(c, left * s, top * s, right * s, bottom * s,
+                 [&shape, s](float x, float y) { return shape(x / s, y / s); }, colour);
+  }
+  void Gradient(int left, int top, int right, int bottom, Rgba topColour,
+                Rgba bottomColour) const {
+    canvas::FillGradient(c, left * scale, top * scale, right * scale, bottom * scale,
+                         topColour, bottomColour);
+  }
+  void Rect(int left, int top, int right, int bottom, Rgba colour) const {
+    Gradient(left, top, right, bottom, colour, colour);
+  }
+};
 
 struct Centre {
   float x, y;
 };
 Centre CentreOf(const skin::Box& b) { return {(b.left + b.right) / 2.0f, (b.top + b.bottom) / 2.0f}; }
 
-void DrawPlay(Canvas& c, Centre m, Rgba colour) {
-  Fill(c, m.x - 6, m.y - 8, m.x + 8, m.y + 8, [m](float x, float y) {
+void DrawPlay(const Painter& p, Centre m, Rgba colour) {
+  p.Shape(m.x - 6, m.y - 8, m.x + 8, m.y + 8, [m](float x, float y) {
     return canvas::InTriangle(x, y, m.x - 4, m.y - 6.5f, m.x - 4, m.y + 6.5f, m.x + 6.5f, m.y);
   }, colour);
 }
 
-void DrawPause(Canvas& c, Centre m, Rgba colour) {
-  Fill(c, m.x - 6, m.y - 8, m.x + 6, m.y + 8, [m](float x, float y) {
+void DrawPause(const Painter& p, Centre m, Rgba colour) {
+  p.Shape(m.x - 6, m.y - 8, m.x + 6, m.y + 8, [m](float x, float y) {
     return canvas::InRoundedRect(x, y, m.x - 5, m.y - 6.5f, m.x - 1.5f, m.y + 6.5f, 1) ||
            canvas::InRoundedRect(x, y, m.x + 1.5f, m.y - 6.5f, m.x + 5, m.y + 6.5f, 1);
   }, colour);
 }
 
 // Previous (direction -1) and next (+1): a bar and two triangles pointing the same way.
-void DrawSkip(Canvas& c, Centre m, float direction, Rgba colour) {
-  Fill(c, m.x - 9, m.y - 8, m.x + 9, m.y + 8, [m, direction](float x, float y) {
+void DrawSkip(const Painter& p, Centre m, float direction, Rgba colour) {
+  p.Shape(m.x - 9, m.y - 8, m.x + 9, m.y + 8, [m, direction](float x, float y) {
     float u = (x - m.x) * direction;  // mirrored for previous
     return canvas::InRoundedRect(u, y, 5.2f, m.y - 5.5f, 7.2f, m.y + 5.5f, 0.6f) ||
            canvas::InTriangle(u, y, -7, m.y - 5.5f, -7, m.y + 5.5f, -0.5f, m.y) ||
@@ -48,9 +91,9 @@ void DrawSkip(Canvas& c, Centre m, float direction, Rgba colour) {
   }, colour);
 }
 
-void DrawShuffle(Canvas& c, Centre m, Rgba colour) {
+void DrawShuffle(const Painter& p, Centre m, Rgba colour) {
   const float w = 0.85f;
-  Fill(c, m.x - 10, m.y - 9, m.x + 10, m.y + 9, [m, w](float x, float y) {
+  p.Shape(m.x - 10, m.y - 9, m.x + 10, m.y + 9, [m, w](float x, float y) {
     float l = m.x - 7.5f, a = m.x - 3.5f, b = m.x + 1.5f, r = m.x + 4.5f;
     float up = m.y - 4, down = m.y + 4;
     return canvas::NearSegment(x, y, l, down, a, down, w) ||
@@ -65,8 +108,8 @@ void DrawShuffle(Canvas& c, Centre m, Rgba colour) {
 }
 
 // A loop with an arrow at its top right and its bottom left; with `one`, a 1 inside it.
-void DrawRepeat(Canvas& c, Centre m, bool one, Rgba colour) {
-  Fill(c, m.x - 10, m.y - 10, m.x + 10, m.y + 10, [m, one](float x, float y) {
+void DrawRepeat(const Painter& p, Centre m, bool one, Rgba colour) {
+  p.Shape(m.x - 10, m.y - 10, m.x + 10, m.y + 10, [m, one](float x, float y) {
     float l = m.x - 7.5f, t = m.y - 5.5f, r = m.x + 7.5f, b = m.y + 5.5f, s = 1.7f;
     bool ring = canvas::InRoundedRect(x, y, l, t, r, b, 4) &&
                 !canvas::InRoundedRect(x, y, l + s, t + s, r - s, b - s, 4 - s);
@@ -86,18 +129,17 @@ void DrawRepeat(Canvas& c, Centre m, bool one, Rgba colour) {
 }
 
 // A small dot under a shuffle or repeat glyph that is on, as lit buttons show it.
-void DrawOnDot(Canvas& c, const skin::Box& button) {
+void DrawOnDot(const Painter& p, const skin::Box& button, Rgba colour) {
   Centre m = CentreOf(button);
   float y = button.bottom - 1.5f;
-  Fill(c, m.x - 2, y - 2, m.x + 2, y + 2,
-       [m, y](float px, float py) { return canvas::InDisc(px, py, m.x, y, 1.2f); }, kAccent);
+  p.Shape(m.x - 2, y - 2, m.x + 2, y + 2,
+          [m, y](float px, float py) { return canvas::InDisc(px, py, m.x, y, 1.2f); }, colour);
 }
 
 // The note shown in the cover box while there is no cover.
-void DrawNote(Canvas& c, const skin::Box& box) {
+void DrawNote(const Painter& p, const skin::Box& box, Rgba colour) {
   float ox = box.left, oy = box.top, s = box.Width() / 75.0f;
-  Rgba colour = Opaque(0x4C525D);
-  Fill(c, box.left, box.top, box.right, box.bottom, [=](float x, float y) {
+  p.Shape(box.left, box.top, box.right, box.bottom, [=](float x, float y) {
     float u = (x - ox) / s, v = (y - oy) / s;
     auto head = [u, v](float cx, float cy) {
       float du = (u - cx) / 6.2f, dv = (v - cy) / 4.6f;
@@ -116,77 +158,98 @@ void DrawNote(Canvas& c, const skin::Box& box) {
 // The popup without its button glyphs: panel, rim, cover well, hairline; the colour key
 // outside the rounded outline. A pixel the outline covers by half or more belongs to the
 // panel, so no pixel is a blend of the key and the panel.
-Canvas DrawBase(const skin::Description& d) {
+Canvas DrawBase(const skin::Description& d, const Palette& colours, int scale) {
   const float w = float(d.popupWidth), h = float(d.popupHeight);
-  Canvas panel(d.popupWidth, d.popupHeight, kEdge);
-  canvas::FillGradient(panel, 1, 1, d.popupWidth - 1, d.popupHeight - 1, kPanelTop,
-                       kPanelBottom);
+  Canvas panel(d.popupWidth * scale, d.popupHeight * scale, colours.edge);
+  const Painter p = {panel, scale};
+  p.Gradient(1, 1, d.popupWidth - 1, d.popupHeight - 1, colours.panelTop, colours.panelBottom);
   // A faint light along the top edge, as if lit from above.
-  Fill(panel, 1, 1, w - 1, 3, [w](float x, float y) {
+  p.Shape(1, 1, w - 1, 3, [w](float x, float y) {
     return y < 2 && canvas::InRoundedRect(x, y, 1, 1, w - 1, 40, kCorner - 1);
-  }, WithAlpha(Opaque(0xFFFFFF), 34));
+  }, colours.sheen);
   // The rim: the panel's outermost pixel is darker, so it stands out on a light desktop.
-  Fill(panel, 0, 0, w, h, [w, h](float x, float y) {
+  p.Shape(0, 0, w, h, [w, h](float x, float y) {
     return !canvas::InRoundedRect(x, y, 1, 1, w - 1, h - 1, kCorner - 1);
-  }, kEdge);
+  }, colours.edge);
 
-  // The cover well: a dark frame one pixel around the cover box, the note inside.
+  // The cover well: a frame one pixel around the cover box, the note inside.
   const skin::Box& art = d.boxes[skin::kArtwork];
-  canvas::FillRect(panel, art.left - 1, art.top - 1, art.right + 1, art.bottom + 1,
-                   Opaque(0x0E0F12));
-  canvas::FillGradient(panel, art.left, art.top, art.right, art.bottom, Opaque(0x2A2E35),
-                       Opaque(0x1E2126));
-  DrawNote(panel, art);
+  p.Rect(art.left - 1, art.top - 1, art.right + 1, art.bottom + 1, colours.wellFrame);
+  p.Gradient(art.left, art.top, art.right, art.bottom, colours.wellTop, colours.wellBottom);
+  DrawNote(p, art, colours.note);
 
   // A hairline between the texts and the buttons.
   const skin::Box& album = d.boxes[skin::kAlbum];
   int line = (album.bottom + d.boxes[skin::kPrevBtn].top) / 2;
-  canvas::FillRect(panel, album.left, line, album.right, line + 1,
-                   WithAlpha(Opaque(0xFFFFFF), 22));
+  p.Rect(album.left, line, album.right, line + 1, colours.hairline);
 
-  for (int y = 0; y < d.popupHeight; ++y)
-    for (int x = 0; x < d.popupWidth; ++x) {
-      float inside = canvas::Coverage([w, h](float px, float py) {
-        return canvas::InRoundedRect(px, py, 0, 0, w, h, kCorner);
-      }, x, y);
-      if (inside < 0.5f) panel.At(x, y) = kKey;
-    }
+  const float s = float(scale);
+  const canvas::Shape outline = [w, h, s](float px, float py) {
+    return canvas::InRoundedRect(px / s, py / s, 0, 0, w, h, kCorner);
+  };
+  for (int y = 0; y < panel.height; ++y)
+    for (int x = 0; x < panel.width; ++x)
+      if (canvas::Coverage(outline, x, y) < 0.5f) panel.At(x, y) = kKey;
   return panel;
 }
 
 // The look of one button, drawn onto a piece of the base as large as the button.
-Canvas DrawLook(const Canvas& base, const skin::Box& place, skin::Member look) {
-  Canvas piece(place.Width(), place.Height(), kKey);
-  canvas::Copy(base, place.left, place.top, place.Width(), place.Height(), piece, 0, 0);
-  Centre m = {piece.width / 2.0f, piece.height / 2.0f};
-  skin::Box local = {0, 0, piece.width, piece.height};
+Canvas DrawLook(const Canvas& base, const skin::Box& place, skin::Member look,
+                const Palette& colours, int scale) {
+  Canvas piece(place.Width() * scale, place.Height() * scale, kKey);
+  canvas::Copy(base, place.left * scale, place.top * scale, piece.width, piece.height, piece, 0,
+               0);
+  const Painter p = {piece, scale};
+  Centre m = {place.Width() / 2.0f, place.Height() / 2.0f};
+  skin::Box local = {0, 0, place.Width(), place.Height()};
   switch (look) {
-    case skin::kPrevBtn: DrawSkip(piece, m, -1, kGlyph); break;
-    case skin::kPlayPauseBtn: DrawPlay(piece, m, kGlyph); break;
-    case skin::kNextBtn: DrawSkip(piece, m, 1, kGlyph); break;
-    case skin::kRandomBtn: DrawShuffle(piece, m, kGlyphOff); break;
-    case skin::kRepeatBtn: DrawRepeat(piece, m, false, kGlyphOff); break;
-    case skin::kPlayPausePause: DrawPause(piece, m, kGlyph); break;
-    case skin::kRandomOn: DrawShuffle(piece, m, kAccent); DrawOnDot(piece, local); break;
-    case skin::kRepeatAll: DrawRepeat(piece, m, false, kAccent); DrawOnDot(piece, local); break;
-    default: DrawRepeat(piece, m, true, kAccent); DrawOnDot(piece, local); break;
+    case skin::kPrevBtn: DrawSkip(p, m, -1, colours.glyph); break;
+    case skin::kPlayPauseBtn: DrawPlay(p, m, colours.glyph); break;
+    case skin::kNextBtn: DrawSkip(p, m, 1, colours.glyph); break;
+    case skin::kRandomBtn: DrawShuffle(p, m, colours.glyphOff); break;
+    case skin::kRepeatBtn: DrawRepeat(p, m, false, colours.glyphOff); break;
+    case skin::kPlayPausePause: DrawPause(p, m, colours.glyph); break;
+    case skin::kRandomOn:
+      DrawShuffle(p, m, colours.accent);
+      DrawOnDot(p, local, colours.accent);
+      break;
+    case skin::kRepeatAll:
+      DrawRepeat(p, m, false, colours.accent);
+      DrawOnDot(p, local, colours.accent);
+      break;
+    default:
+      DrawRepeat(p, m, true, colours.accent);
+      DrawOnDot(p, local, colours.accent);
+      break;
   }
   return piece;
 }
 
 }  // namespace
 
+const char* SectionOf(Look look) { return look == kLight ? "light" : "skin"; }
+
+std::string PictureOf(Look look, int scale) {
+  return std::string(look == kLight ? "light" : "bg") + (scale == 1 ? "" : "-2x") + ".bmp";
+}
+
+uint32_t TextColourOf(Look look) { return PaletteOf(look).text; }
+
 skin::Description Layout() {
   skin::Description d;
-  d.popupWidth = 225;
+  // Room for 28 characters of a typical title in bold Tahoma beside the cover (measured by
+  // the default_skin_fit Wine test).
+  d.popupWidth = 335;
   d.popupHeight = 85;
-  d.bgImage = "bg.bmp";
+  d.bgImage = PictureOf(kDark, 1);
+  const int textLeft = 88, textRight = d.popupWidth - 7;
   d.boxes[skin::kArtwork] = {5, 5, 80, 80};
-  d.boxes[skin::kTitle] = {88, 8, 218, 26};
-  d.boxes[skin::kArtist] = {88, 26, 218, 42};
-  d.boxes[skin::kAlbum] = {88, 42, 218, 58};
+  d.boxes[skin::kTitle] = {textLeft, 8, textRight, 26};
+  d.boxes[skin::kArtist] = {textLeft, 26, textRight, 42};
+  d.boxes[skin::kAlbum] = {textLeft, 42, textRight, 58};
+  // Previous, play and next start under the texts; shuffle and repeat end with them.
   const int top = 61, bottom = 81, width = 22;
-  const int lefts[] = {86, 110, 134, 172, 196};
+  const int lefts[] = {86, 110, 134, textRight - 2 * width - 2, textRight - width};
   const skin::Member buttons[] = {skin::kPrevBtn, skin::kPlayPauseBtn, skin::kNextBtn,
                                   skin::kRandomBtn, skin::kRepeatBtn};
   for (int i = 0; i < 5; ++i) d.boxes[buttons[i]] = {lefts[i], top, lefts[i] + width, bottom};
@@ -223,30 +286,36 @@ std::string SettingsText(const skin::Description& d) {
        "DragToMove=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
-       "skin=skin\r\n"
-       "\r\n"
-       "[skin]\r\n";
-  s += "PopupWindow.height=" + std::to_string(d.popupHeight) + "\r\n";
-  s += "PopupWindow.width=" + std::to_string(d.popupWidth) + "\r\n";
-  s += "BgImage=" + d.bgImage + "\r\n";
-  for (int m = 0; m < skin::kMemberCount; ++m) {
-    const skin::Box& b = d.boxes[m];
-    std::string name = skin::MemberName(skin::Member(m));
-    s += name + ".top=" + std::to_string(b.top) + "\r\n";
-    s += name + ".left=" + std::to_string(b.left) + "\r\n";
-    s += name + ".bottom=" + std::to_string(b.bottom) + "\r\n";
-    s += name + ".right=" + std::to_string(b.right) + "\r\n";
+       "skin=" + std::string(SectionOf(kDark)) + "\r\n";
+  for (Look look : kLooks) {
+    s += "\r\n[" + std::string(SectionOf(look)) + "]\r\n";
+    s += "PopupWindow.height=" + std::to_string(d.popupHeight) + "\r\n";
+    s += "PopupWindow.width=" + std::to_string(d.popupWidth) + "\r\n";
+    s += "BgImage=" + PictureOf(look, 1) + "\r\n";
+    s += "BgImage.2x=" + PictureOf(look, 2) + "\r\n";
+    for (int m = 0; m < skin::kMemberCount; ++m) {
+      const skin::Box& b = d.boxes[m];
+      std::string name = skin::MemberName(skin::Member(m));
+      s += name + ".top=" + std::to_string(b.top) + "\r\n";
+      s += name + ".left=" + std::to_string(b.left) + "\r\n";
+      s += name + ".bottom=" + std::to_string(b.bottom) + "\r\n";
+      s += name + ".right=" + std::to_string(b.right) + "\r\n";
+    }
+    const uint32_t text = TextColourOf(look);
+    s += "FontColor.R=" + std::to_string(text >> 16 & 0xFF) + "\r\n";
+    s += "FontColor.G=" + std::to_string(text >> 8 & 0xFF) + "\r\n";
+    s += "FontColor.B=" + std::to_string(text & 0xFF) + "\r\n";
+    s += "FontSize=0\r\n"
+         "FontName=Tahoma\r\n"
+         "TransparentColor.R=255\r\nTransparentColor.G=0\r\nTransparentColor.B=255\r\n";
   }
-  s += "FontColor.R=255\r\nFontColor.G=255\r\nFontColor.B=255\r\n"
-       "FontSize=0\r\n"
-       "FontName=Tahoma\r\n"
-       "TransparentColor.R=255\r\nTransparentColor.G=0\r\nTransparentColor.B=255\r\n";
   return s;
 }
 
-Canvas DrawBitmap(const skin::Description& d) {
-  Canvas c(d.bitmapWidth, d.bitmapHeight, kKey);
-  Canvas base = DrawBase(d);
+Canvas DrawBitmap(const skin::Description& d, Look look, int scale) {
+  const Palette& colours = PaletteOf(look);
+  Canvas c(d.bitmapWidth * scale, d.bitmapHeight * scale, kKey);
+  Canvas base = DrawBase(d, colours, scale);
   canvas::Copy(base, 0, 0, base.width, base.height, c, 0, 0);
   // The buttons' own looks go on the background; each sprite is its button's place on the
   // base with the other look, so copying it over the button changes only the glyph.
@@ -255,9 +324,9 @@ Canvas DrawBitmap(const skin::Description& d) {
     if (member < skin::kPrevBtn) continue;
     bool sprite = skin::IsSpriteOrigin(member);
     const skin::Box& place = d.boxes[sprite ? skin::ButtonOfSprite(member) : member];
-    Canvas look = DrawLook(base, place, member);
+    Canvas piece = DrawLook(base, place, member, colours, scale);
     const skin::Box& at = d.boxes[member];
-    canvas::Copy(look, 0, 0, look.width, look.height, c, at.left, at.top);
+    canvas::Copy(piece, 0, 0, piece.width, piece.height, c, at.left * scale, at.top * scale);
   }
   return c;
 }

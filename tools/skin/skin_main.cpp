@@ -1,12 +1,22 @@
-// Writes the default skin into a folder: Lyrafen.ini, bg.bmp and skin-guide.png (the bitmap
-// enlarged with its rectangles marked, for the user guide). The build runs it; the skin is
-// checked with the preview host's own rules first, so a layout mistake fails the build.
+// Writes the shipped skins into a folder: Lyrafen.ini; bg.bmp and bg-2x.bmp (the dark look),
+// light.bmp and light-2x.bmp (the light one), each also as PNG for a look at it; and
+// skin-guide.png (the dark bitmap enlarged with its rectangles marked, for the user guide).
+// The build runs it; the skin is checked with the preview host's own rules first, so a
+// layout mistake fails the build.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "default_skin.h"
 #include "png_file.h"
+
+namespace {
+
+bool WritePng(const canvas::Canvas& c, const std::string& path) {
+  return pngfile::WritePng(path, c.width, c.height, &c.pixels[0].r, false);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -29,14 +39,18 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot write %sLyrafen.ini\n", folder.c_str());
     return 1;
   }
-  canvas::Canvas bitmap = defaultskin::DrawBitmap(layout);
-  if (!canvas::WriteBmp(bitmap, folder + layout.bgImage)) {
-    fprintf(stderr, "cannot write %s%s\n", folder.c_str(), layout.bgImage.c_str());
-    return 1;
-  }
-  canvas::Canvas guide = defaultskin::DrawGuide(layout, bitmap);
-  if (!pngfile::WritePng(folder + "skin-guide.png", guide.width, guide.height,
-                         &guide.pixels[0].r, false)) {
+  for (defaultskin::Look look : defaultskin::kLooks)
+    for (int scale : defaultskin::kScales) {
+      const canvas::Canvas bitmap = defaultskin::DrawBitmap(layout, look, scale);
+      const std::string bmp = folder + defaultskin::PictureOf(look, scale);
+      const std::string png = bmp.substr(0, bmp.size() - 4) + ".png";
+      if (!canvas::WriteBmp(bitmap, bmp) || !WritePng(bitmap, png)) {
+        fprintf(stderr, "cannot write %s or %s\n", bmp.c_str(), png.c_str());
+        return 1;
+      }
+    }
+  canvas::Canvas guide = defaultskin::DrawGuide(layout, defaultskin::DrawBitmap(layout));
+  if (!WritePng(guide, folder + "skin-guide.png")) {
     fprintf(stderr, "cannot write %sskin-guide.png\n", folder.c_str());
     return 1;
   }

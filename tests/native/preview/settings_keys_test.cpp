@@ -49,11 +49,17 @@ TEST(KnownKeys, AreTheKeysThePluginReads) {
                     key.second)
         << "plugin/settings/settings.cpp reads " << key.second << " in " << names[key.first]
         << ", which the skin checker does not know: add it to tools/preview/settings_keys.cpp";
+  // A key marked as not read yet is one the plug-in does not read; once it does, the mark goes.
   for (int section : {kGeneral, kSkin})
     for (const settingskeys::Key& key : settingskeys::KnownKeys(settingskeys::Section(section)))
-      EXPECT_TRUE(read.count({section, key.name}))
-          << "the skin checker knows " << key.name << " in " << names[section]
-          << ", which plugin/settings/settings.cpp does not read";
+      if (key.readByPlugin)
+        EXPECT_TRUE(read.count({section, key.name}))
+            << "the skin checker knows " << key.name << " in " << names[section]
+            << ", which plugin/settings/settings.cpp does not read";
+      else
+        EXPECT_FALSE(read.count({section, key.name}))
+            << "plugin/settings/settings.cpp reads " << key.name << " now: take its mark as "
+            << "not read yet out of tools/preview/settings_keys.cpp";
 }
 
 TEST(KnownKeys, FoundWithoutRegardToCaseAndOnlyInTheirSection) {
@@ -97,6 +103,7 @@ TEST(NearestKey, IsWhatTheAuthorMeant) {
       {kSkin, "FontColour.R", "FontColor.R"},
       {kSkin, "TransparentColor.Red", "TransparentColor.R"},
       {kSkin, "BGImage.bmp", "BgImage"},
+      {kSkin, "BgImage.3x", "BgImage.2x"},
       {kSkin, "PlayPauseButton.top", "PlayPauseBtn.top"},
       {kSkin, "FontFace", "FontName"},
       {kGeneral, "PopupDurration", "PopupDuration"},

@@ -178,7 +178,8 @@ class PopupPictures : public testing::Test {
     }
     return runs;
   }
-  // Letters, then three dots: small, alike, side by side low in the box.
+  // Letters, then three dots: small, alike, side by side low in the box. A hyphen or a comma
+  // the line was cut after may stand between.
   bool EndsInDots(const Image& shot, const skin::Box& box) const {
     const std::vector<InkRun> runs = InkRuns(shot, box);
     if (runs.size() < 4) return false;
@@ -187,7 +188,9 @@ class PopupPictures : public testing::Test {
       if (dots[i].right - dots[i].left > 3 || dots[i].bottom - dots[i].top > 3 ||
           dots[i].top != dots[0].top || dots[i].top < (box.top + box.bottom) / 2)
         return false;
-    return runs[runs.size() - 4].bottom - runs[runs.size() - 4].top > 5;
+    for (size_t i = 0; i + 3 < runs.size(); ++i)
+      if (runs[i].bottom - runs[i].top > 5) return true;  // a letter
+    return false;
   }
   int DifferenceInBox(const Image& a, const Image& b, const skin::Box& box) const {
     int n = 0;
@@ -869,7 +872,7 @@ TEST_F(SkinChecks, EachMistakeIsToldWithItsLine) {
          WriteSettings(p, ReplaceLine(kShipped, "Artist.left=88", "Artist.left=60"));
        },
        kPlayOne, 1,
-       {"skin: problem: Artist (left 60, top 26, right 218, bottom 42) overlaps Artwork (left 5, "
+       {"skin: problem: Artist (left 60, top 26, right 328, bottom 42) overlaps Artwork (left 5, "
         "top 5, right 80, bottom 80): the artist line is drawn over the cover there."}},
       {"font",
        [](const std::string& p) {
@@ -934,7 +937,7 @@ TEST_F(SkinChecks, APictureSmallerThanThePopupShowsTheWindowColour) {
   snprintf(words, sizeof words, "red %d, green %d, blue %d", GetRValue(window), GetGValue(window),
            GetBValue(window));
   EXPECT_NE(r.output.find("skin: problem: The skin bitmap \"bg.bmp\" is 100 x 40 pixels, smaller "
-                          "than the 225 x 85 popup, whose background is copied from its top-left "
+                          "than the 335 x 85 popup, whose background is copied from its top-left "
                           "corner: the rest of the popup shows Windows' window colour instead"),
             std::string::npos)
       << r.output;
