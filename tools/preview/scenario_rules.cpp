@@ -15,7 +15,7 @@ const char* const kButtonNames[] = {"PrevBtn", "PlayPauseBtn", "NextBtn", "Rando
 
 const char kCommands[] =
     "track, play, change, pause, resume, stop, press, shuffle, repeat, wait, screenshot, "
-    "visualizer, hover, leave or options";
+    "visualizer, hover, leave, options or settings";
 
 struct Word {
   std::string text;
@@ -99,6 +99,7 @@ class LineParser {
     if (SameWord(command, "hover")) return Bare(kHover, "hover");
     if (SameWord(command, "leave")) return Bare(kLeave, "leave");
     if (SameWord(command, "options")) return Options();
+    if (SameWord(command, "settings")) return Settings();
     return "a command (" + std::string(kCommands) + "), not \"" + command + "\"";
   }
 
@@ -273,6 +274,31 @@ class LineParser {
     for (size_t i = 2; i < words_.size(); ++i)
       if (!TakeCaption(i, step))
         return "caption=\"...\" after the picture name, not \"" + words_[i].text + "\"";
+    scenario_.steps.push_back(step);
+    return "";
+  }
+
+  // Keys as Lyrafen.ini writes them: letters, digits and dots (PopupWindow.top).
+  static bool ValidKey(const std::string& key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '.'))
+        return false;
+    return true;
+  }
+
+  std::string Settings() {
+    const char usage[] = "key=value after \"settings\", as in: settings Scale=200 skin=light";
+    if (words_.size() < 2) return usage;
+    Step step = NewStep(kSettings);
+    for (size_t i = 1; i < words_.size(); ++i) {
+      const std::string& word = words_[i].text;
+      const size_t equals = word.find('=');
+      if (equals == std::string::npos || !ValidKey(word.substr(0, equals)))
+        return std::string(usage) + ", not \"" + word + "\"";
+      step.general.emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
     scenario_.steps.push_back(step);
     return "";
   }

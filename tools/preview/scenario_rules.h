@@ -16,6 +16,10 @@
 //   leave              the pointer moves off the popup, to just beside it
 //   options dialog caption="Options..."   iTunes' Options... command: a picture of the
 //                      settings dialog it opens, with the popup, then Cancel
+//   settings Scale=200 skin=light   these keys written into [General] of the staged
+//                      Lyrafen.ini, then the plug-in started again ("clr ", then "init"),
+//                      as iTunes does when the visualizer is chosen anew; a key with an empty
+//                      value is removed
 //
 // From the first hover or leave on, the pictures show the pointer where it is.
 //
@@ -24,6 +28,7 @@
 // UTF-8, with or without a byte-order mark, so names and captions may be in any script.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scenario {
@@ -38,7 +43,7 @@ struct Track {
 };
 
 enum Op { kPlay, kChange, kPause, kResume, kStop, kPress, kShuffle, kRepeat, kWait,
-          kScreenshot, kVisualizer, kHover, kLeave, kOptions };
+          kScreenshot, kVisualizer, kHover, kLeave, kOptions, kSettings };
 
 enum Button { kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn };
 enum Repeat { kRepeatOff, kRepeatAll, kRepeatOne };
@@ -53,6 +58,7 @@ struct Step {
   bool midFade = false; // screenshot during the next fade
   std::string name;     // screenshot, visualizer, options: the picture's file name, no ".png"
   std::string caption;  // screenshot, visualizer, options: words for the contact sheet
+  std::vector<std::pair<std::string, std::string>> general;  // settings: key, value
 };
 
 struct Scenario {

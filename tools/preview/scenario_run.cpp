@@ -291,7 +291,7 @@ void FillWaveforms(host::RenderData& data, int first, int second) {
 class Player {
  public:
   Player(const Run& run, std::vector<Picture>& pictures)
-      : run_(run), scenario_(*run.scenario), pictures_(pictures) {}
+      : run_(run), scenario_(*run.scenario), pictures_(pictures), settings_(run.settings) {}
 
   int Play() {
     player_ = &fakeplayer::Install();
@@ -338,8 +338,8 @@ class Player {
       if (step.op == scenario::kScreenshot && step.midFade) {
         if (armed) return NoFade(*armed);
         catch_.reset();
-        catch_.reset(new FadeCatch(popup_, run_.settings.skin.transparentColor,
-                                   run_.settings.alphaBlendValue));
+        catch_.reset(new FadeCatch(popup_, settings_.skin.transparentColor,
+                                   settings_.alphaBlendValue));
         if (!catch_->Installed()) {
           fprintf(stderr, "lyrafen_preview: line %d: cannot watch the fades on this system\n",
                   step.line);
@@ -438,11 +438,12 @@ class Player {
         return 0;
       case scenario::kWait: hostdouble::Pump(DWORD(step.value)); return 0;
       case scenario::kScreenshot:
-        return Save(step, Compose(TakeMoment(popup_, run_.settings.skin.transparentColor)));
+        return Save(step, Compose(TakeMoment(popup_, settings_.skin.transparentColor)));
       case scenario::kVisualizer: return Visualize(step);
       case scenario::kHover: return MovePointer(step, true);
       case scenario::kLeave: return MovePointer(step, false);
       case scenario::kOptions: return Options(step);
+      case scenario::kSettings: return Restart(step);
     }
     return 0;
   }
@@ -462,6 +463,39 @@ class Player {
     }
     SetCursorPos(at.x, at.y);
     pointerShown_ = true;
+    return 0;
+  }
+
+  // The keys go into the staged Lyrafen.ini, which the plug-in reads at each start; then it
+  // is started again as iTunes does when the visualizer is chosen anew. Its new popup, and
+  // the boxes the presses aim at, come from the file as it now stands.
+  int Restart(const scenario::Step& step) {
+    const std::string ini = run_.pluginsFolder + "Lyrafen.ini";
+    for (const auto& key : step.general)
+      if (!WritePrivateProfileStringA("General", key.first.c_str(),
+                                      key.second.empty() ? nullptr : key.second.c_str(),
+                                      ini.c_str())) {
+        fprintf(stderr, "lyrafen_preview: line %d: could not write %s to %s\n", step.line,
+                key.first.c_str(), ini.c_str());
+        return 4;
+      }
+    host_.HandlerCleanup();
+    hostdouble::Flush();
+    if (host_.HandlerInit() != host::kStatusOk) {
+      fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll's handler refused to start again "
+                      "with the new settings\n",
+              step.line);
+      return 4;
+    }
+    hostdouble::Pump(100);
+    settings_ = ReadSkin(run_.pluginsFolder);
+    popup_ = hostdouble::FindWindowOfClass("LyrafenClass");
+    if (!popup_) {
+      fprintf(stderr, "lyrafen_preview: line %d: the plug-in started again but made no popup "
+                      "window\n",
+              step.line);
+      return 4;
+    }
     return 0;
   }
 
@@ -511,7 +545,7 @@ class Player {
     RECT frame = {};
     GetWindowRect(dialog, &frame);
     const canvas::Canvas framed = FramedDialog(dialog);
-    const Moment m = TakeMoment(popup_, run_.settings.skin.transparentColor);
+    const Moment m = TakeMoment(popup_, settings_.skin.transparentColor);
     composite::PopupView view = m.view;
     view.pixels = &m.pixels;
     composite::PopupView under = view;
@@ -542,7 +576,7 @@ class Player {
   void Press(scenario::Button button) {
     static const skin::Member members[] = {skin::kPrevBtn, skin::kPlayPauseBtn, skin::kNextBtn,
                                            skin::kRandomBtn, skin::kRepeatBtn};
-    const skin::Box& b = run_.settings.skin.boxes[members[button]];
+    const skin::Box& b = settings_.skin.boxes[members[button]];
     LPARAM at = MAKELPARAM((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     int before[3] = {player_->CountCalls("PreviousTrack", fakeplayer::Kind::Method),
                      player_->CountCalls("PlayPause", fakeplayer::Kind::Method),
@@ -587,8 +621,8 @@ class Player {
   }
 
   int Visualize(const scenario::Step& step) {
-    const int width = run_.settings.skin.popupWidth + 2 * kMargin;
-    const int height = run_.settings.skin.popupHeight + 2 * kMargin;
+    const int width = settings_.skin.popupWidth + 2 * kMargin;
+    const int height = settings_.skin.popupHeight + 2 * kMargin;
     HWND view = CreateViewWindow(width, height);
     hostdouble::Pump(50);
     host::ShowRecord show = {};
@@ -624,6 +658,7 @@ class Player {
   const Run& run_;
   const scenario::Scenario& scenario_;
   std::vector<Picture>& pictures_;
+  SkinSettings settings_;  // the settings file as the plug-in last read it
   fakeplayer::Player* player_ = nullptr;
   hostdouble::Host host_;
   HWND popup_ = nullptr;

@@ -174,6 +174,24 @@ TEST(ScenarioSteps, EachCommandGivesItsStep) {
   }
 }
 
+// The keys in their order, as the ini takes them: a dotted name, a quoted value with spaces,
+// an empty value (the key removed), and "=" inside a value.
+TEST(ScenarioSteps, SettingsKeepTheirKeysAndValuesInOrder) {
+  Scenario s;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseScenario(std::string(kTracks) +
+                                "settings Scale=150 PopupWindow.top=-50 FontName=\"DejaVu Sans\" "
+                                "LightSkin= ShowHotkey=Ctrl+Alt+=\nscreenshot up\n",
+                            s, errors))
+      << Joined(errors);
+  ASSERT_EQ(s.steps.size(), 2u);
+  EXPECT_EQ(s.steps[0].op, scenario::kSettings);
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"Scale", "150"}, {"PopupWindow.top", "-50"}, {"FontName", "DejaVu Sans"},
+      {"LightSkin", ""}, {"ShowHotkey", "Ctrl+Alt+="}};
+  EXPECT_EQ(s.steps[0].general, want);
+}
+
 struct BadFile {
   const char* name;
   const char* text;  // follows kTracks, so its first line is line 3
@@ -230,6 +248,12 @@ TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
        "line 4: expected a new picture name: \"d\" is already taken on line 3"},
       {"screenshot after options of its name", "options d\nscreenshot d\n",
        "line 4: expected a new picture name: \"d\" is already taken on line 3"},
+      {"settings with nothing", "settings\n", "line 3: expected key=value after \"settings\""},
+      {"settings bare word", "settings Scale=200 light\n",
+       "line 3: expected key=value after \"settings\", as in: settings Scale=200 skin=light, "
+       "not \"light\""},
+      {"settings without a key", "settings =200\n", "line 3: expected key=value"},
+      {"settings key with a bracket", "settings [General]Scale=2\n", "line 3: expected key=value"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);

@@ -976,6 +976,33 @@ TEST_F(SkinChecks, ARunLengthSkinBitmapIsShown) {
   }
 }
 
+// A settings line restarts the plug-in on the staged file with its keys: the popup after it
+// wears the light skin, and the folder the user named keeps its file as it was.
+TEST_F(PopupPictures, ASettingsLineStartsThePluginAgainWithItsKeys) {
+  const std::string folder = hostdouble::StageFolder() + "restart\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+  ASSERT_TRUE(canvas::WriteBmp(defaultskin::DrawBitmap(layout_, defaultskin::kLight),
+                               plugins + defaultskin::PictureOf(defaultskin::kLight, 1)));
+  const std::string shipped = hostdouble::ReadWholeFile(plugins + "Lyrafen.ini");
+  ASSERT_TRUE(WriteText(folder + "test.scenario",
+                        "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nwait 400\n"
+                        "screenshot dark\nsettings skin=light\nplay a\nwait 400\n"
+                        "screenshot light\n"));
+  const int code =
+      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                          " " + Quote(folder + "test.scenario")),
+                  folder + "output.txt");
+  const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+  ASSERT_EQ(code, 0) << output;
+  // The panel between the next and the shuffle buttons, below the lines.
+  const canvas::Rgba dark = Unblend(LoadPicture(folder + "out\\", "dark"), 220, 70),
+                     light = Unblend(LoadPicture(folder + "out\\", "light"), 220, 70);
+  EXPECT_GT(light.r + light.g + light.b, dark.r + dark.g + dark.b + 240)
+      << "dark " << Show(dark) << ", light " << Show(light);
+  EXPECT_EQ(hostdouble::ReadWholeFile(plugins + "Lyrafen.ini"), shipped);
+}
+
 // Options... and its Cancel leave the popup as it was; the scenario goes on after it.
 TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
   const std::string folder = hostdouble::StageFolder() + "options\\";
