@@ -38,7 +38,7 @@ void FreeRetiredInstances() {
   }
 }
 
-// A right-click on the popup away from its buttons: the settings, whatever SettingsDialog says.
+// A right-click on the popup away from its buttons: the settings, as Options... opens them.
 void OpenSettingsFromPopup() { OpenSettingsDialog(HostWindow()); }
 
 // Everything a start-up made, taken down in this order: the dialog first (a window of ours,
@@ -134,8 +134,8 @@ void Resume(VisualInstance* instance) {
 
 // The status each code answers; a message that comes without an instance (after a failed
 // "init") answers this and does nothing else. Every code the guard's rule knows answers 0,
-// as do the few others the host sends; "vevt", the configure command and the rest are not
-// implemented.
+// as do the few others the host sends; "vevt", the configure command (which has no dialog to
+// open without an instance) and the rest are not implemented.
 int32_t StatusOf(uint32_t code) {
   switch (code) {
     case host::kConfigure:
@@ -274,10 +274,9 @@ extern "C" int32_t HandleVisualMessage(uint32_t code, void* record, void* refere
     case host::kTrackChangeCurrent:
       CurrentTrackChange(instance, record);
       return host::kStatusOk;
-    // Both: the user chose "Options..." for the plug-in. Without SettingsDialog it stays
-    // unimplemented, as in 1.0. The dialog is modeless: this returns at once.
+    // Both: the user chose "Options..." for the plug-in. The dialog is modeless: this
+    // returns at once.
     case host::kConfigure:
-      if (!Settings().settingsDialog) return StatusOf(code);
       return OpenSettingsDialog(HostWindow());
     default:
       // "voff", "von ", "setp", "Vart", "dchn": nothing; the rest: not implemented.

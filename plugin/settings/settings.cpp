@@ -154,7 +154,6 @@ void LoadSettings() {
   s.keepWhileHovered = ReadInt(general, "KeepWhileHovered", 0) != 0;
   s.quietWhenFullScreen = ReadInt(general, "QuietWhenFullScreen", 0) != 0;
   s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
-  s.settingsDialog = ReadInt(general, "SettingsDialog", 0) != 0;
   s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
   s.dragToMove = ReadInt(general, "DragToMove", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);

@@ -30,7 +30,6 @@ struct PopupSettings {
   int32_t keepWhileHovered;     // the pointer over the popup holds it shown
   int32_t quietWhenFullScreen;  // a track during another program's full screen stays quiet
   int32_t textEllipsis;         // a line too long for its box ends in "..."
-  int32_t settingsDialog;       // the host's configure command opens the settings dialog
   int32_t showOnPause;          // a pause and a resume show the popup too
   int32_t dragToMove;           // a left drag away from the buttons moves the popup
   // Placement; with both keys absent the popup takes the 1.0 place once and never moves.

@@ -143,9 +143,9 @@ TEST_F(Handler, AnswersEveryMessageWithItsStatus) {
       {Code("Vdrw"), nullptr, 0},   {Code("Vpls"), &pulse, 0},    {Code("Vdct"), nullptr, 0},
       {Code("Vply"), &currentPlay, 0}, {Code("Ctrk"), &currentChange, 0},
       {Code("dchn"), &flags, 0},    {Code("Vart"), nullptr, 0},
-      // Both protocols' configure command, "cnfg": unimplemented without SettingsDialog (the
-      // dialog it opens with the key has its own test).
-      {Code("cnfg"), nullptr, -4},
+      // Both protocols' configure command, "cnfg": it opens the settings dialog (which has
+      // its own test), with no SettingsDialog in the file.
+      {Code("cnfg"), nullptr, 0},
       // The classic protocol's, and codes no host sends.
       {Code("voff"), nullptr, 0},  {Code("von "), nullptr, 0}, {Code("null"), nullptr, 0},
       {Code("show"), &show, 0},    {Code("swin"), &show, 0},   {Code("vrnd"), &render, 0},

@@ -24,7 +24,7 @@ namespace {
 constexpr char kPopupClass[] = "LyrafenClass";
 // A title box, the next button (pressed) and the play/pause button (a stop repaints it).
 constexpr char kSettings[] =
-    "[General]\r\nOnOffAnimationSteps=3\r\nPopupDuration=60000\r\nSettingsDialog=1\r\n"
+    "[General]\r\nOnOffAnimationSteps=3\r\nPopupDuration=60000\r\n"
     "[skin]\r\nTitle.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n"
     "NextBtn.left=10\r\nNextBtn.top=40\r\nNextBtn.right=30\r\nNextBtn.bottom=60\r\n"
     "PlayPauseBtn.left=40\r\nPlayPauseBtn.top=40\r\nPlayPauseBtn.right=60\r\n"

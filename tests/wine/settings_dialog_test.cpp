@@ -29,7 +29,7 @@ namespace {
 constexpr char kPopupClass[] = "LyrafenClass";
 constexpr wchar_t kDialogTitle[] = L"Lyrafen settings";
 const std::string kShipped =
-    "[General]\r\nSettingsDialog=1\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
+    "[General]\r\nOnOffAnimationSteps=2\r\nPopupDuration=60000\r\n"
     "[skin]\r\nTitle.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n"
     "[blue]\r\nPopupWindow.width=300\r\nPopupWindow.height=60\r\nFontName=Arial\r\n"
     "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
@@ -623,7 +623,7 @@ TEST_F(Dialog, TheUserFileWinsOverTheShippedOneAtInit) {
   WritePrivateProfileStringW(L"General", L"skin", L"blue", UserFile().c_str());
   WritePrivateProfileStringW(L"blue", L"FontName", L"Courier New", UserFile().c_str());
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, UserFile().c_str());
-  Start("[General]\r\nSettingsDialog=1\r\nPopupWindow.left=7\r\nAlphaBlendValue=100\r\n"
+  Start("[General]\r\nPopupWindow.left=7\r\nAlphaBlendValue=100\r\n"
         "skin=skin\r\n" +
         kShipped.substr(kShipped.find("[skin]")));
   EXPECT_EQ(hostdouble::LayeringOf(popup).alpha, 150) << "General: the user's value";
@@ -799,6 +799,43 @@ TEST_F(Dialog, TheOpacityPreviewHoldsThroughAFade) {
   EXPECT_FALSE(UserFileExists());
 }
 
+// Options... opens the dialog in both protocols whatever a file says of SettingsDialog, which
+// the first dialog needed: absent (a 1.0 file), 0 or 1, in the shipped file or the user's.
+TEST_F(Dialog, OptionsOpensItWhateverSettingsDialogSays) {
+  const std::string skin = kShipped.substr(kShipped.find("[skin]"));
+  const struct {
+    const char* name;
+    const char* shippedGeneral;
+    const wchar_t* userValue;  // null: the user's file has no SettingsDialog
+  } cases[] = {
+      {"absent", "[General]\r\n", nullptr},
+      {"0", "[General]\r\nSettingsDialog=0\r\n", nullptr},
+      {"1", "[General]\r\nSettingsDialog=1\r\n", nullptr},
+      {"0 in the user's file over 1", "[General]\r\nSettingsDialog=1\r\n", L"0"},
+  };
+  for (hostdouble::Protocol protocol : hostdouble::BuildProtocols()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(hostdouble::NameOf(protocol)) + ", SettingsDialog " + c.name);
+      if (c.userValue) {
+        CreateDirectoryW(UserFolder().c_str(), nullptr);
+        ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"SettingsDialog", c.userValue,
+                                               UserFile().c_str()));
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, UserFile().c_str());
+      }
+      Start(c.shippedGeneral + skin, protocol);
+      HWND opened = nullptr;
+      int32_t status = Configure({WithDialog([&](HWND dialog) {
+        opened = dialog;
+        Click(dialog, IDCANCEL);
+      })});
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(opened, nullptr);
+      Stop();
+      RemoveUserFiles();
+    }
+  }
+}
+
 // OK with nothing changed writes nothing: the per-user file is not even made. The skin list
 // shows the skin in use even where another section begins with its name or the file writes
 // its name in another case; the profile functions match names whole, in any case.
@@ -811,10 +848,10 @@ TEST_F(Dialog, OkWithNothingChangedWritesNothing) {
     const wchar_t* skin;
   } cases[] = {
       {"a section that begins with the skin's name, listed first",
-       "[General]\r\nSettingsDialog=1\r\nskin=blue\r\n[bluegrey]\r\n" + box + "[blue]\r\n" + box,
+       "[General]\r\nskin=blue\r\n[bluegrey]\r\n" + box + "[blue]\r\n" + box,
        L"blue"},
       {"the skin's name in another case than its section's",
-       "[General]\r\nSettingsDialog=1\r\nskin=Skin\r\n[skin]\r\n" + box, L"Skin"},
+       "[General]\r\nskin=Skin\r\n[skin]\r\n" + box, L"Skin"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ int RoundsToRun() {
 // A skin with a background and a cover, and short fades: the plays and the "clr " come in
 // the middle of a show.
 constexpr char kSettings[] =
-    "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=3\r\nSettingsDialog=1\r\n"
+    "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=3\r\n"
     "AlphaBlendValue=196\r\nskin=skin\r\n"
     "[skin]\r\nPopupWindow.height=85\r\nPopupWindow.width=225\r\nBgImage=bg.bmp\r\n"
     "Title.top=8\r\nTitle.left=88\r\nTitle.bottom=26\r\nTitle.right=218\r\n"

@@ -506,8 +506,9 @@ class Player {
     const int32_t status = host_.Send(host::kConfigure);
     if (status == host::kStatusUnimplemented) {
       fprintf(stderr, "lyrafen_preview: line %d: Lyrafen.dll does not take iTunes' Options... "
-                      "command: it opens its settings dialog only with SettingsDialog=1 in "
-                      "[General] of Lyrafen.ini\n",
+                      "command: it is an older Lyrafen, which opens no settings dialog for it "
+                      "(or only with SettingsDialog=1 in [General] of Lyrafen.ini); use the "
+                      "Lyrafen.dll of this release\n",
               step.line);
       return 4;
     }

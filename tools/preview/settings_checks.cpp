@@ -87,6 +87,11 @@ void CheckSection(const ini::Section& s, settingskeys::Section section,
       if (key->kind == settingskeys::kNumber) CheckNumber(e, out);
       continue;
     }
+    if (const settingskeys::RetiredKey* retired = settingskeys::FindRetiredKey(e.key)) {
+      out.push_back({false, At(e.line) + e.key + " is no longer read: " + retired->instead +
+                            ", whatever the line says. You can take the line out."});
+      continue;
+    }
     if (settingskeys::FindKey(other, e.key)) {
       const std::string there = Bracketed(other == kGeneral ? kGeneralName : skinName);
       out.push_back({true, At(e.line) + e.key + " belongs in " + there + ", not in " + here +

@@ -1,7 +1,8 @@
 // What the skin checker finds in "Lyrafen.ini" itself, line by line: values that are not
-// numbers, keys Lyrafen does not know or does not read where they stand, sections and keys
-// it reads only once; the settings file that is not there or too large to be read, and the
-// font that is not there. Each finding names the file and line and says what to do.
+// numbers, keys Lyrafen does not know, no longer reads or does not read where they stand,
+// sections and keys it reads only once; the settings file that is not there or too large to
+// be read, and the font that is not there. Each finding names the file and line and says
+// what to do.
 #pragma once
 #include <cstdint>
 #include <string>

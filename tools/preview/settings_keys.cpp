@@ -33,7 +33,6 @@ const Entry kEntries[] = {
     {kGeneral, "KeepWhileHovered", kOne, kNumber},
     {kGeneral, "QuietWhenFullScreen", kOne, kNumber},
     {kGeneral, "TextEllipsis", kOne, kNumber},
-    {kGeneral, "SettingsDialog", kOne, kNumber},
     {kGeneral, "ShowOnPause", kOne, kNumber},
     {kGeneral, "DragToMove", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
@@ -47,6 +46,11 @@ const Entry kEntries[] = {
     {kSkin, "FontSize", kOne, kNumber},
     {kSkin, "FontName", kOne, kText},
     {kSkin, "TransparentColor", kColour, kNumber},
+};
+
+// Keys Lyrafen read once and reads no more; a file that has them works as before.
+const RetiredKey kRetired[] = {
+    {"SettingsDialog", "iTunes' Options... for Lyrafen always opens the settings"},
 };
 
 std::vector<Key> Expand(Section section) {
@@ -83,6 +87,12 @@ const std::vector<Key>& KnownKeys(Section section) {
 
 const Key* FindKey(Section section, const std::string& name) {
   for (const Key& key : KnownKeys(section))
+    if (ini::SameName(key.name, name)) return &key;
+  return nullptr;
+}
+
+const RetiredKey* FindRetiredKey(const std::string& name) {
+  for (const RetiredKey& key : kRetired)
     if (ini::SameName(key.name, name)) return &key;
   return nullptr;
 }

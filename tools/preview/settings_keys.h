@@ -25,6 +25,15 @@ const std::vector<Key>& KnownKeys(Section section);
 // null when the section has no such key.
 const Key* FindKey(Section section, const std::string& name);
 
+// A key that Lyrafen no longer reads, in whichever section it stands, and what took its place.
+struct RetiredKey {
+  const char* name;
+  const char* instead;  // "iTunes' Options... for Lyrafen always opens the settings"
+};
+
+// The retired key of that name, matched without regard to case; null when there is none.
+const RetiredKey* FindRetiredKey(const std::string& name);
+
 // The number of one-letter edits (a letter added, dropped, changed, or two neighbours
 // swapped) that turn one name into the other, without regard to case.
 int EditDistance(const std::string& a, const std::string& b);

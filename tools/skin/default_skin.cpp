@@ -269,8 +269,11 @@ skin::Description Layout() {
 
 std::string SettingsText(const skin::Description& d) {
   std::string s;
-  s += "; Lyrafen settings. Quit iTunes before you change this file: it is read when iTunes\r\n"
-       "; starts. The user guide tells what each setting does.\r\n"
+  s += "; Lyrafen settings. Lyrafen reads this file, then your own\r\n"
+       "; %APPDATA%\\Lyrafen\\Lyrafen.ini (a setting there wins), each time iTunes\r\n"
+       "; starts Lyrafen, as it does when iTunes starts, and when you press OK in\r\n"
+       "; Lyrafen's settings dialog. Lyrafen never writes this file. The user guide\r\n"
+       "; tells what each setting does.\r\n"
        "[General]\r\n"
        "StayVisible=1\r\n"
        "PopupDuration=3000\r\n"
@@ -281,7 +284,6 @@ std::string SettingsText(const skin::Description& d) {
        "KeepWhileHovered=1\r\n"
        "QuietWhenFullScreen=1\r\n"
        "TextEllipsis=1\r\n"
-       "SettingsDialog=1\r\n"
        "ShowOnPause=1\r\n"
        "DragToMove=1\r\n"
        "Monitor=0\r\n"

@@ -79,6 +79,16 @@ TEST(SettingsFile, EachMistakeNamesTheLineAndWhatToDo) {
        "2), so every skin setting takes its default: the popup shows no text and its buttons "
        "cannot be pressed. The file has a section [DarkGlass] on line 3: name it in [General] "
        "with skin=DarkGlass, or rename the section."},
+      // Options... always opens the settings now: whatever the key says, and wherever.
+      {"SettingsDialog=1, as files of the first dialog had it",
+       "[General]\nStayVisible=1\nSettingsDialog=1\n[skin]\n", "skin", false,
+       "Lyrafen.ini line 3: SettingsDialog is no longer read: iTunes' Options... for Lyrafen "
+       "always opens the settings, whatever the line says. You can take the line out."},
+      {"SettingsDialog=0", "[General]\nsettingsdialog=0\n[skin]\n", "skin", false,
+       "Lyrafen.ini line 2: settingsdialog is no longer read: iTunes' Options... for Lyrafen "
+       "always opens the settings, whatever the line says."},
+      {"SettingsDialog in the skin section", "[skin]\nTitle.left=88\nSettingsDialog=1\n",
+       "skin", false, "Lyrafen.ini line 3: SettingsDialog is no longer read:"},
       {"no skin section and no skin= line", "[General]\nStayVisible=1\n", "skin", true,
        "Lyrafen.ini has no [skin] section, which Lyrafen reads when [General] has no skin= "
        "line, so every skin setting takes its default: the popup shows no text and its buttons "

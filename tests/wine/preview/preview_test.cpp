@@ -656,9 +656,6 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
        "[skin]\r\nPopupWindow.width=4000\r\nPopupWindow.height=4000\r\n", 4,
        "line 4: \"leave\": the popup covers the whole screen, so the pointer has nowhere else "
        "to go"},
-      {"options without the dialog", "options d\n", Plugin::kBuilt, "[General]\r\n", 4,
-       "line 1: Lyrafen.dll does not take iTunes' Options... command: it opens its settings "
-       "dialog only with SettingsDialog=1 in [General] of Lyrafen.ini"},
       {"title outside the popup", kOneShot, Plugin::kBuilt,
        "[skin]\r\nTitle.left=100\r\nTitle.right=300\r\nTitle.top=5\r\nTitle.bottom=20\r\n", 1,
        "Title (left 100, top 5, right 300, bottom 20) lies partly outside the 225 x 85 popup"},
@@ -1031,6 +1028,45 @@ TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
     for (int x = 0; x < before.width; ++x) differ += Show(before.At(x, y)) != Show(after.At(x, y));
   EXPECT_EQ(differ, 0);
   EXPECT_GT(LoadPicture(folder + "out\\", "dialog").width, before.width);
+}
+
+// "options" has its picture of the dialog whatever the file says of SettingsDialog, which the
+// first dialog needed; where the file has it, the skin check notes that it is no longer read.
+TEST_F(PopupPictures, OptionsOpensTheDialogWhateverSettingsDialogSays) {
+  const struct {
+    const char* name;
+    const char* line;  // after StayVisible=1; null: none
+  } cases[] = {{"absent", nullptr}, {"0", "SettingsDialog=0"}, {"1", "SettingsDialog=1"}};
+  const std::string shipped = defaultskin::SettingsText(layout_);
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("SettingsDialog ") + c.name);
+    const std::string folder =
+        hostdouble::StageFolder() + "options-key-" + std::to_string(++index) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+    const std::string settings =
+        c.line ? ReplaceLine(shipped, "StayVisible=1", "StayVisible=1\r\n" + std::string(c.line))
+               : shipped;
+    ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini", settings));
+    ASSERT_TRUE(WriteText(folder + "test.scenario", "options dialog\n"));
+    const int code =
+        RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                            " " + Quote(folder + "test.scenario")),
+                    folder + "output.txt");
+    const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_GT(LoadPicture(folder + "out\\", "dialog").width, layout_.popupWidth) << output;
+    if (c.line) {
+      EXPECT_NE(output.find("skin: note: Lyrafen.ini line " +
+                            std::to_string(LineOf(settings, c.line)) +
+                            ": SettingsDialog is no longer read"),
+                std::string::npos)
+          << output;
+    } else {
+      EXPECT_EQ(output.find("SettingsDialog"), std::string::npos) << output;
+    }
+  }
 }
 
 TEST(PreviewHelp, PrintsTheUsageAndStops) {
