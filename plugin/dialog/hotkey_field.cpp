@@ -42,7 +42,6 @@ void TakePress(WPARAM key) {
   lstrcpynA(shown, text, sizeof shown);
   changed = true;
   Show();
-  PostMessageW(GetParent(hotkeyField), kHotkeyPressedMessage, 0, 0);
 }
 
 // Tab, Enter and Esc alone are the dialog's; everything else is the field's.
@@ -101,7 +100,6 @@ void ClearHotkeyField() {
   shown[0] = '\0';
   changed = true;
   Show();
-  PostMessageW(GetParent(hotkeyField), kHotkeyPressedMessage, 0, 0);
 }
 
 bool HotkeyFieldChanged() { return changed; }

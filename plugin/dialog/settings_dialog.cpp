@@ -354,30 +354,6 @@ void TellHotkeyProblem(HWND dialog) {
   TellProblem(dialog, text);
 }
 
-// A combination just pressed in the field that another program holds is said at once. The
-// one registered now is ours, so it counts as free.
-void TellHotkeyPressed(HWND dialog) {
-  constexpr int kProbeId = 2;
-  TellProblem(dialog, L"");
-  char text[kSkinNameSize];
-  HotkeyFieldText(text);
-  Hotkey pressed, inForce;
-  if (ParseHotkey(text, &pressed) != kHotkeyParsed) return;
-  if (ShowHotkeyFateNow() == kShowHotkeyRegistered &&
-      ParseHotkey(Settings().showHotkey, &inForce) == kHotkeyParsed &&
-      inForce.modifiers == pressed.modifiers && inForce.key == pressed.key)
-    return;
-  if (RegisterHotKey(dialog, kProbeId, pressed.modifiers, pressed.key)) {
-    UnregisterHotKey(dialog, kProbeId);
-    return;
-  }
-  wchar_t wide[kSkinNameSize], message[200];
-  if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kSkinNameSize)) wide[0] = L'\0';
-  wsprintfW(message, L"Another program holds %s: Lyrafen would go on without it. Press "
-                     L"another combination, or clear it.", wide);
-  TellProblem(dialog, message);
-}
-
 void Cancel(HWND dialog) {
   EndOpacityPreview();
   if (popupDragged) {
@@ -502,9 +478,6 @@ INT_PTR HandleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;  // the focus to the first control
     case kPopupDraggedMessage:
       TakeDraggedPlace(dialog);
-      return TRUE;
-    case kHotkeyPressedMessage:
-      TellHotkeyPressed(dialog);
       return TRUE;
     case WM_HSCROLL: {
       // The slider's every move: the popup shows the opacity at once.
