@@ -20,6 +20,14 @@ void Widen(const char* text, wchar_t* wide, int size) {
   if (!MultiByteToWideChar(CP_ACP, 0, text, -1, wide, size)) wide[0] = L'\0';
 }
 
+// RegisterHotKey with MOD_NOREPEAT, or without it where Windows does not know the flag
+// (before Windows 7), which it refuses as a bad parameter.
+bool RegisterOn(HWND window, const Hotkey& hotkey) {
+  return RegisterHotKey(window, kShowHotkeyId, hotkey.modifiers | kNoRepeat, hotkey.key) ||
+         (GetLastError() == ERROR_INVALID_PARAMETER &&
+          RegisterHotKey(window, kShowHotkeyId, hotkey.modifiers, hotkey.key));
+}
+
 }  // namespace
 
 ShowHotkeyFate RegisterShowHotkey(HWND window) {
@@ -27,29 +35,26 @@ ShowHotkeyFate RegisterShowHotkey(HWND window) {
   lstrcpynA(written, Settings().showHotkey, int(kSkinNameSize));
   Hotkey hotkey = {};
   parse = ParseHotkey(written, &hotkey);
-  wchar_t wide[kSkinNameSize], line[160];
-  Widen(written, wide, kSkinNameSize);
+  wchar_t line[200];
   if (parse == kHotkeyEmpty) {
     fate = kShowHotkeyNone;
     LogLine(L"Show hotkey: none (ShowHotkey is not set)");
     return fate;
   }
-  if (parse != kHotkeyParsed) {
-    fate = kShowHotkeyUnparsable;
-  } else if (window && (RegisterHotKey(window, kShowHotkeyId, hotkey.modifiers | kNoRepeat,
-                                       hotkey.key) ||
-                        // Before Windows 7 the flag is unknown and refused.
-                        (GetLastError() == ERROR_INVALID_PARAMETER &&
-                         RegisterHotKey(window, kShowHotkeyId, hotkey.modifiers, hotkey.key)))) {
+  if (parse == kHotkeyParsed && !window) {  // no popup, so nothing to show
+    fate = kShowHotkeyNone;
+    return fate;
+  }
+  if (parse == kHotkeyParsed && RegisterOn(window, hotkey)) {
     hotkeyWindow = window;
     fate = kShowHotkeyRegistered;
+    wchar_t wide[kSkinNameSize];
+    Widen(written, wide, kSkinNameSize);
     wsprintfW(line, L"Show hotkey: %s registered", wide);
-    LogLine(line);
-    return fate;
   } else {
-    fate = kShowHotkeyTaken;
+    fate = parse == kHotkeyParsed ? kShowHotkeyTaken : kShowHotkeyUnparsable;
+    DescribeShowHotkeyProblem(line, int(sizeof line / sizeof line[0]));
   }
-  DescribeShowHotkeyProblem(line, int(sizeof line / sizeof line[0]));
   LogLine(line);
   return fate;
 }
