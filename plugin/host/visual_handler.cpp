@@ -45,11 +45,11 @@ void FreeRetiredInstances() {
 void OpenSettingsFromPopup() { OpenSettingsDialog(HostWindow()); }
 
 // Everything a start-up made, taken down in this order: the dialog first (a window of ours,
-// with its keyboard hook on the host's thread); the show hotkey, while its window stands;
-// the popup's timers, so that no fade or hide
-// runs while the cover worker is waited for; the worker, which calls into the bridge and
-// posts to the popup, and whose wait lets host messages in (so it runs inside the guard); the
-// popup; and last the bridge, which nothing calls any more.
+// with its keyboard hook on the host's thread); the show hotkey, while its window stands; the
+// popup's timers, so that no fade or hide runs while the cover worker is waited for; the
+// worker, which calls into the bridge and posts to the popup, and whose wait lets host
+// messages in (so it runs inside the guard); the popup; and last the bridge, which nothing
+// calls any more.
 void TearDown() {
   CloseSettingsDialog();
   UnregisterShowHotkey();
