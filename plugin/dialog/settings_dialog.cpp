@@ -19,10 +19,14 @@
 
 #include "player/host_call_guard.h"
 #include "base/plugin_module.h"
+#include "base/start_log.h"
 #include "host_interface.h"
 #include "popup/popup_placement.h"
 #include "popup/popup_window.h"
+#include "popup/show_hotkey.h"
+#include "settings/hotkey_rules.h"
 #include "settings/settings.h"
+#include "dialog/hotkey_field.h"
 #include "dialog/settings_dialog_rules.h"
 #include "settings/settings_rules.h"
 
@@ -88,6 +92,8 @@ DWORD StyleOf(const DialogControl& c) {
       return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     case kControlSlider:
       return style | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_NOTICKS;
+    case kControlKeyField:
+      return style | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
     case kControlButton:
       return style | WS_TABSTOP | BS_PUSHBUTTON;
     case kControlDefaultButton:
@@ -102,6 +108,7 @@ bool WriteClass(TemplateWriter& out, DialogControlKind kind) {
     case kControlLabel:
       return out.Word(0xFFFF) && out.Word(0x0082);
     case kControlNumber:
+    case kControlKeyField:
       return out.Word(0xFFFF) && out.Word(0x0081);
     case kControlDropList:
       return out.Word(0xFFFF) && out.Word(0x0085);
@@ -183,6 +190,7 @@ GeneralValues CurrentValues() {
   lstrcpynA(v.skin, SkinSection(), int(kSkinNameSize));
   v.monitor = s.monitor;
   v.placeWithin = s.placeWithin;
+  lstrcpynA(v.showHotkey, s.showHotkey, int(kSkinNameSize));
   return v;
 }
 
@@ -284,6 +292,7 @@ void FillControls(HWND dialog) {
   SetCheck(dialog, kIdQuietWhenFullScreen, before.quietWhenFullScreen);
   SetCheck(dialog, kIdTextEllipsis, before.textEllipsis);
   FillSkins(dialog);
+  StartHotkeyField(GetDlgItem(dialog, kIdHotkey), before.showHotkey);
 }
 
 GeneralValues TypedValues(HWND dialog) {
@@ -319,6 +328,8 @@ GeneralValues TypedValues(HWND dialog) {
       SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(chosen), 0) < LRESULT(kSkinNameSize) &&
       SendMessageW(list, CB_GETLBTEXT, WPARAM(chosen), LPARAM(skin)) > 0)
     WideCharToMultiByte(CP_ACP, 0, skin, -1, typed.skin, kSkinNameSize, nullptr, nullptr);
+  // An untouched field keeps the value as the file writes it.
+  if (HotkeyFieldChanged()) HotkeyFieldText(typed.showHotkey);
   return typed;
 }
 
@@ -335,6 +346,12 @@ void TellNotSaved(HWND dialog, const wchar_t* what) {
               L"(APPDATA). The settings stay as they were.",
               what);
   TellProblem(dialog, message);
+}
+
+void TellHotkeyProblem(HWND dialog) {
+  wchar_t text[200];
+  DescribeShowHotkeyProblem(text, 200);
+  TellProblem(dialog, text);
 }
 
 void Cancel(HWND dialog) {
@@ -361,6 +378,17 @@ void Accept(HWND dialog) {
     HostDpiScope host;
     LoadSettings();
     ApplyPopupSettings();
+  }
+  bool hotkeyChanged = strncmp(before.showHotkey, Settings().showHotkey, kSkinNameSize) != 0;
+  ShowHotkeyFate fate = RegisterShowHotkey(PopupWindowHandle());
+  WriteLog();
+  // A new combination that could not be registered: saved, but the dialog stays open to say
+  // so, over what is now in force.
+  if (hotkeyChanged && (fate == kShowHotkeyTaken || fate == kShowHotkeyUnparsable)) {
+    before = CurrentValues();
+    StartHotkeyField(GetDlgItem(dialog, kIdHotkey), before.showHotkey);
+    TellHotkeyProblem(dialog);
+    return;
   }
   DestroyWindow(dialog);
 }
@@ -446,6 +474,7 @@ INT_PTR HandleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       popupDragged = false;
       FillControls(dialog);
       ListenToPopupDrags(dialog);
+      TellHotkeyProblem(dialog);
       return TRUE;  // the focus to the first control
     case kPopupDraggedMessage:
       TakeDraggedPlace(dialog);
@@ -467,6 +496,9 @@ INT_PTR HandleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
           return TRUE;
         case kIdOpenFile:
           OpenSettingsFile(dialog);
+          return TRUE;
+        case kIdHotkeyClear:
+          ClearHotkeyField();
           return TRUE;
       }
       return FALSE;

@@ -41,6 +41,7 @@ GeneralValues BoundedValues(const GeneralValues& typed) {
   v.quietWhenFullScreen = Switch(typed.quietWhenFullScreen);
   v.textEllipsis = Switch(typed.textEllipsis);
   v.skin[kSkinNameSize - 1] = '\0';
+  v.showHotkey[kSkinNameSize - 1] = '\0';
   return v;
 }
 
@@ -72,6 +73,12 @@ int ChangedEntries(const GeneralValues& before, const GeneralValues& after,
              after.placeWithin == kPlaceWithinWorkArea ? "workarea" : "screen");
     ++n;
   }
+  // Written even when empty: an empty value here turns off the shipped file's hotkey.
+  if (strncmp(before.showHotkey, after.showHotkey, kSkinNameSize) != 0) {
+    entries[n].key = "ShowHotkey";
+    snprintf(entries[n].text, sizeof entries[n].text, "%s", after.showHotkey);
+    ++n;
+  }
   return n;
 }
 
@@ -80,8 +87,8 @@ const char16_t kSettingsDialogTitle[] = u"Lyrafen settings";
 const char16_t* const kCornerNames[kCornerCount] = {u"Bottom right", u"Bottom left",
                                                     u"Top right", u"Top left"};
 
-// Three groups one under the other, the skin, the buttons, then the line for a problem; labels 70 units wide, fields
-// at 90.
+// Three groups one under the other, the skin, the show hotkey, the buttons, then the line for
+// a problem; labels 70 units wide, fields at 90.
 const DialogControl kSettingsDialogControls[] = {
     {kControlGroup, kIdStatic, u"Where the popup stands", 7, 7, 248, 94, false},
     {kControlLabel, kIdStatic, u"&Corner:", 14, 20, 70, 8, true},
@@ -124,11 +131,16 @@ const DialogControl kSettingsDialogControls[] = {
     {kControlLabel, kIdStatic, u"S&kin:", 7, 247, 40, 8, true},
     {kControlDropList, kIdSkin, nullptr, 50, 245, 130, 12, true},
 
-    {kControlButton, kIdOpenFile, u"Open the settings &file", 7, 266, 96, 14, true},
-    {kControlDefaultButton, kIdOk, u"OK", 149, 266, 50, 14, true},
-    {kControlButton, kIdCancel, u"Cancel", 205, 266, 50, 14, false},
+    // Pressed, not typed: the field shows the combination pressed in it.
+    {kControlLabel, kIdStatic, u"Show a&gain:", 7, 265, 60, 8, true},
+    {kControlKeyField, kIdHotkey, nullptr, 70, 263, 110, 12, true},
+    {kControlButton, kIdHotkeyClear, u"C&lear", 186, 262, 50, 14, true},
+
+    {kControlButton, kIdOpenFile, u"Open the settings &file", 7, 284, 96, 14, true},
+    {kControlDefaultButton, kIdOk, u"OK", 149, 284, 50, 14, true},
+    {kControlButton, kIdCancel, u"Cancel", 205, 284, 50, 14, false},
     // Where the dialog says what went wrong: a message box would run a loop of ours.
-    {kControlLabel, kIdProblem, u"", 7, 286, 248, 34, true},
+    {kControlLabel, kIdProblem, u"", 7, 304, 248, 34, true},
 };
 const int kSettingsDialogControlCount =
     int(sizeof kSettingsDialogControls / sizeof kSettingsDialogControls[0]);

@@ -24,6 +24,7 @@ struct GeneralValues {
   char skin[kSkinNameSize];
   int32_t monitor;          // as placement_rules.h reads it, kMonitorAbsent without the key
   PlaceWithin placeWithin;  // kPlaceWithinAbsent without the key
+  char showHotkey[kSkinNameSize];  // as written; empty: none
 };
 
 // The monitor list: the main monitor, then each of `monitors` in Windows' order, then the
@@ -38,7 +39,7 @@ int32_t MonitorOfChoice(int32_t choice, int32_t monitors);
 // 0 or 1, the distances at least 0.
 GeneralValues BoundedValues(const GeneralValues& typed);
 
-constexpr int kGeneralKeyCount = 12;
+constexpr int kGeneralKeyCount = 13;
 // The keys whose values differ between the two, in the order of the guide's table; switches
 // compare as on or off. Returns how many entries it filled.
 int ChangedEntries(const GeneralValues& before, const GeneralValues& after,
@@ -66,6 +67,8 @@ enum SettingsControlId {
   kIdQuietWhenFullScreen,
   kIdTextEllipsis,
   kIdSkin,
+  kIdHotkey,
+  kIdHotkeyClear,
   kIdOpenFile,
   kIdProblem,
   kIdStatic = -1,  // labels and group boxes, never looked up
@@ -79,6 +82,7 @@ enum DialogControlKind {
   kControlCheck,
   kControlDropList,
   kControlSlider,
+  kControlKeyField,  // takes the key combination pressed in it
   kControlButton,
   kControlDefaultButton,
 };
@@ -94,7 +98,7 @@ struct DialogControl {
 };
 
 constexpr int16_t kSettingsDialogWidth = 262;
-constexpr int16_t kSettingsDialogHeight = 327;
+constexpr int16_t kSettingsDialogHeight = 345;
 extern const char16_t kSettingsDialogTitle[];
 extern const DialogControl kSettingsDialogControls[];
 extern const int kSettingsDialogControlCount;

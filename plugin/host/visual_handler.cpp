@@ -14,12 +14,15 @@
 #include "host/classic_records.h"
 #include "host/current_records.h"
 #include "host/handler_core.h"
+#include "host/start_account.h"
 #include "player/host_call_guard.h"
 #include "base/host_window.h"
 #include "base/project_info.h"
+#include "base/start_log.h"
 #include "base/visual_instance.h"
 #include "host_interface.h"
 #include "popup/popup_window.h"
+#include "popup/show_hotkey.h"
 #include "settings/settings.h"
 #include "dialog/settings_dialog.h"
 #include "view/visualizer.h"
@@ -42,12 +45,14 @@ void FreeRetiredInstances() {
 void OpenSettingsFromPopup() { OpenSettingsDialog(HostWindow()); }
 
 // Everything a start-up made, taken down in this order: the dialog first (a window of ours,
-// with its keyboard hook on the host's thread); the popup's timers, so that no fade or hide
-// runs while the cover worker is waited for; the worker, which calls into the bridge and
-// posts to the popup, and whose wait lets host messages in (so it runs inside the guard); the
-// popup; and last the bridge, which nothing calls any more.
+// with its keyboard hook on the host's thread); the show hotkey, while its window stands; the
+// popup's timers, so that no fade or hide runs while the cover worker is waited for; the
+// worker, which calls into the bridge and posts to the popup, and whose wait lets host
+// messages in (so it runs inside the guard); the popup; and last the bridge, which nothing
+// calls any more.
 void TearDown() {
   CloseSettingsDialog();
+  UnregisterShowHotkey();
   StopPopupTimers();
   CallIntoPlayer(kCleanupWait, [] { FinishCoverWork(); });
   RetirePopup();
@@ -65,10 +70,13 @@ void BuildPlugin() {
   SetLine(lines[kAlbumLine], u" " LYRAFEN_AUTHOR_CREDIT);
   SetPopupLines(lines);
   LoadSettings();
+  LogStartAccount(hostProtocol == kClassicProtocol);
   RegisterPopupClass();
   BindBridge(BridgePath());
   CreatePopup(&OpenSettingsFromPopup);
   StartCoverWorker(PopupWindowHandle());
+  RegisterShowHotkey(PopupWindowHandle());
+  WriteLog();  // the account, at once: a log that cannot be written holds nothing up
 }
 
 void CarryOutCleanUp() {

@@ -21,6 +21,7 @@
 #include "popup/paint_rules.h"
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
+#include "popup/show_hotkey.h"
 #include "popup/skin_file.h"
 #include "settings/settings.h"
 
@@ -381,6 +382,10 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case kCoverWorkerReady:
       TakeCoverWorkerReady();
+      return 0;
+    case WM_HOTKEY:
+      // The show hotkey: the current track again, whatever the player is doing.
+      if (wParam == kShowHotkeyId) ShowPopupForTrack();
       return 0;
     case WM_MOUSEMOVE:
       if (dragging) Drag(window);

@@ -26,6 +26,9 @@ char skinSection[kSkinNameSize];
 PopupSettings popupSettings;
 SkinLayout skinLayout;
 bool userSettingsReadable;
+SettingsFileState shippedState;
+SettingsFileState userState;
+char shippedFile[kPathSize];
 
 constexpr DWORD kTextSize = 64;  // a text value is cut to 63 characters
 
@@ -115,6 +118,12 @@ bool TooLarge(BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data) {
   return found && (uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMaxSettingsFileSize;
 }
 
+SettingsFileState StateOfFile(bool hasPath, BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data) {
+  if (!hasPath) return kSettingsFileNoPath;
+  if (!found) return kSettingsFileAbsent;
+  return TooLarge(found, data) ? kSettingsFileTooLarge : kSettingsFileRead;
+}
+
 }  // namespace
 
 const PopupSettings& Settings() { return popupSettings; }
@@ -126,6 +135,9 @@ const char* SkinSection() { return skinSection; }
 const wchar_t* UserSettingsFolder() { return userSettingsFolder; }
 const wchar_t* UserSettingsPath() { return userSettingsPath; }
 bool UserSettingsReadable() { return userSettingsReadable; }
+SettingsFileState ShippedSettingsState() { return shippedState; }
+SettingsFileState UserSettingsState() { return userState; }
+const char* ShippedSettingsFile() { return shippedFile; }
 
 void LoadSettings() {
   memset(&popupSettings, 0, sizeof popupSettings);
@@ -134,14 +146,15 @@ void LoadSettings() {
   FindUserSettings();
   JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
   JoinPath(pluginsFolder, "Pictavo.dll", bridgePath);
+  lstrcpynA(shippedFile, settingsPath, int(kPathSize));
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (settingsPath[0] &&
-      TooLarge(GetFileAttributesExA(settingsPath, GetFileExInfoStandard, &data), data))
-    settingsPath[0] = '\0';
+  BOOL found = settingsPath[0] && GetFileAttributesExA(settingsPath, GetFileExInfoStandard, &data);
+  shippedState = StateOfFile(settingsPath[0] != '\0', found, data);
+  if (shippedState == kSettingsFileTooLarge) settingsPath[0] = '\0';
   // The dialog may still write the per-user file: only its reading is left out.
-  userSettingsReadable =
-      userSettingsPath[0] &&
-      !TooLarge(GetFileAttributesExW(userSettingsPath, GetFileExInfoStandard, &data), data);
+  found = userSettingsPath[0] && GetFileAttributesExW(userSettingsPath, GetFileExInfoStandard, &data);
+  userState = StateOfFile(userSettingsPath[0] != L'\0', found, data);
+  userSettingsReadable = userSettingsPath[0] && userState != kSettingsFileTooLarge;
 
   const char* general = "General";
   PopupSettings& s = popupSettings;
@@ -160,6 +173,9 @@ void LoadSettings() {
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);
   s.placeWithin = PlaceWithinSetting(within);
+  char hotkey[kTextSize];
+  ReadText(general, "ShowHotkey", "", hotkey);
+  lstrcpynA(s.showHotkey, hotkey, int(kSkinNameSize));
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
   lstrcpynA(skinSection, skin, int(kSkinNameSize));

@@ -35,6 +35,8 @@ struct PopupSettings {
   // Placement; with both keys absent the popup takes the 1.0 place once and never moves.
   int32_t monitor;          // Monitor: kMonitorAbsent, 0 primary, 1..n, -1 the host's monitor
   PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area
+  // ShowHotkey as written (settings/hotkey_rules.h reads it); empty: no hotkey.
+  char showHotkey[kSkinNameSize];
 };
 
 // Thirteen rectangles in popup client pixels; of the four sprite origins only left and top
@@ -67,6 +69,18 @@ const char* SkinSection();    // General's skin value: the section the skin keys
 const wchar_t* UserSettingsFolder();
 const wchar_t* UserSettingsPath();
 bool UserSettingsReadable();  // there, and not too large to be read
+
+// What became of each settings file at the last reading, for the log.
+enum SettingsFileState {
+  kSettingsFileRead,
+  kSettingsFileAbsent,    // not there (or not readable)
+  kSettingsFileTooLarge,  // larger than kMaxSettingsFileSize: passed over
+  kSettingsFileNoPath,    // no folder for it, or its path would not fit
+};
+SettingsFileState ShippedSettingsState();
+SettingsFileState UserSettingsState();
+// The shipped file's path as it was looked for, even when it was not read.
+const char* ShippedSettingsFile();
 
 // The per-user file's folder, made when it is not there yet; false when it cannot be.
 bool MakeUserSettingsFolder();

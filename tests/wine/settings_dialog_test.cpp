@@ -544,7 +544,8 @@ TEST_F(Dialog, TheKeyboardWorksIt) {
                                         kIdWorkArea, kIdDuration, kIdSteps,
                                         kIdOpacity, kIdStayVisible, kIdKeepWhileHovered,
                                         kIdQuietWhenFullScreen, kIdTextEllipsis, kIdSkin,
-                                        kIdOpenFile, kIdOk, kIdCancel}));
+                                        kIdHotkey, kIdHotkeyClear, kIdOpenFile, kIdOk,
+                                        kIdCancel}));
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(tabbedTo, second) << "Tab moves the focus to the next control";
   EXPECT_EQ(fontFace.compare(0, 12, L"MS Shell Dlg"), 0) << "the system's dialog font";
@@ -874,6 +875,128 @@ TEST_F(Dialog, OkWithNothingChangedWritesNothing) {
     Stop();
     RemoveUserFiles();
   }
+}
+
+// Keys pressed together and let go, as the keyboard sends them to the focus.
+void PressKeys(std::vector<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (int up = 0; up < 2; ++up)
+    for (size_t n = 0; n < keys.size(); ++n) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = up ? keys[keys.size() - 1 - n] : keys[n];
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      inputs.push_back(input);
+    }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::wstring FieldText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
+
+// Whether this test can register the combination now: false while the plug-in holds it.
+bool CombinationFree(UINT modifiers, UINT key) {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  bool free = RegisterHotKey(window, 9, modifiers, key) != 0;
+  if (free) UnregisterHotKey(window, 9);
+  DestroyWindow(window);
+  return free;
+}
+
+// The hotkey field takes the combination pressed in it, Win included, and shows it written
+// out; OK writes it and registers it at once; Clear and OK write it empty, which turns off
+// the shipped file's combination, and free it.
+TEST_F(Dialog, TheHotkeyIsSetByPressingItAndClearedByItsButton) {
+  Start("[General]\r\nShowHotkey=ctrl+alt+f9\r\n" + kShipped.substr(strlen("[General]\r\n")));
+  EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_ALT, VK_F9)) << "the shipped one is registered";
+  std::wstring atOpen, pressed, problem;
+  int32_t status = Configure({WithDialog([&](HWND dialog) {
+                                atOpen = FieldText(dialog, kIdHotkey);
+                                SetFocus(GetDlgItem(dialog, kIdHotkey));
+                                PressKeys({VK_CONTROL, VK_SHIFT, VK_LWIN, VK_F8});
+                              }),
+                              [&] {
+                                HWND dialog = SettingsDialog();
+                                pressed = FieldText(dialog, kIdHotkey);
+                                if (pressed == atOpen) return false;  // the keys still come
+                                problem = FieldText(dialog, kIdProblem);
+                                Click(dialog, IDOK);
+                                return true;
+                              }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(atOpen, L"Ctrl+Alt+F9") << "the file's value in its written form";
+  EXPECT_EQ(pressed, L"Ctrl+Shift+Win+F8");
+  EXPECT_EQ(problem, L"") << "a free combination raises no problem";
+  EXPECT_EQ(UserGeneral()[L"ShowHotkey"], L"Ctrl+Shift+Win+F8");
+  EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_SHIFT | MOD_WIN, VK_F8)) << "registered at OK";
+  EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_ALT, VK_F9)) << "the old one let go";
+
+  std::wstring cleared;
+  status = Configure({WithDialog([&](HWND dialog) {
+                        Click(dialog, kIdHotkeyClear);
+                      }),
+                      [&] {
+                        HWND dialog = SettingsDialog();
+                        cleared = FieldText(dialog, kIdHotkey);
+                        Click(dialog, IDOK);
+                        return true;
+                      }});
+  EXPECT_EQ(cleared, L"");
+  std::map<std::wstring, std::wstring> general = UserGeneral();
+  ASSERT_EQ(general.count(L"ShowHotkey"), 1u);
+  EXPECT_EQ(general[L"ShowHotkey"], L"") << "written empty, over the shipped one";
+  EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_SHIFT | MOD_WIN, VK_F8));
+  EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_ALT, VK_F9));
+}
+
+// A combination taken by another program between its press and OK (the system hands a held
+// one to its holder, so it never reaches the field): OK saves it but leaves the dialog open
+// to say, there and in the log, that the plug-in goes on without it.
+TEST_F(Dialog, ACombinationTakenBeforeOkIsSaidAndTheDialogStaysOpen) {
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  Start(kShipped);
+  std::wstring atOk;
+  bool taken = false, openAfterOk = false;
+  int32_t status = Configure({WithDialog([&](HWND dialog) {
+                                SetFocus(GetDlgItem(dialog, kIdHotkey));
+                                PressKeys({VK_CONTROL, VK_MENU, VK_F10});
+                              }),
+                              [&] {
+                                HWND dialog = SettingsDialog();
+                                if (FieldText(dialog, kIdHotkey) != L"Ctrl+Alt+F10") return false;
+                                taken = RegisterHotKey(other, 3, MOD_CONTROL | MOD_ALT, VK_F10);
+                                Click(dialog, IDOK);
+                                return true;
+                              },
+                              [&] {
+                                HWND dialog = SettingsDialog();
+                                atOk = FieldText(dialog, kIdProblem);
+                                openAfterOk = true;
+                                Click(dialog, IDCANCEL);
+                                return true;
+                              }});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_NE(atOk.find(L"Show hotkey Ctrl+Alt+F10 refused: another program holds it"),
+            std::wstring::npos)
+      << hostdouble::Utf8(atOk);
+  EXPECT_EQ(UserGeneral()[L"ShowHotkey"], L"Ctrl+Alt+F10") << "saved all the same";
+  wchar_t localAppData[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"LOCALAPPDATA", localAppData, MAX_PATH);
+  std::string log = hostdouble::ReadWholeFile(hostdouble::Utf8(localAppData) +
+                                              "\\Lyrafen\\Lyrafen.log");
+  EXPECT_NE(log.find("Show hotkey Ctrl+Alt+F10 refused: another program holds it"),
+            std::string::npos)
+      << "and in the log";
+  // The plug-in goes on: a play still brings the popup up.
+  host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");
+  EXPECT_EQ(host.Play(&track), 0);
+  hostdouble::Flush();
+  EXPECT_TRUE(hostdouble::IsTopMost(popup));
+  UnregisterHotKey(other, 3);
+  DestroyWindow(other);
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ int RunStaged() {
   std::string appData = stage + "appdata";
   CreateDirectoryA(appData.c_str(), nullptr);
   SetEnvironmentVariableA("APPDATA", appData.c_str());
+  // And for the plug-in's log, so each program reads the log it made.
+  std::string localAppData = stage + "localappdata";
+  CreateDirectoryA(localAppData.c_str(), nullptr);
+  SetEnvironmentVariableA("LOCALAPPDATA", localAppData.c_str());
   return RunProcess("\"" + stage + "iTunes.exe\" " + ArgumentsAfterProgram(), INFINITE);
 }
 

@@ -37,6 +37,7 @@ const Entry kEntries[] = {
     {kGeneral, "DragToMove", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
+    {kGeneral, "ShowHotkey", kOne, kText},
     {kSkin, "PopupWindow.height", kOne, kNumber},
     {kSkin, "PopupWindow.width", kOne, kNumber},
     {kSkin, "BgImage", kOne, kText},

@@ -237,6 +237,8 @@ TEST(ChangedEntries, OnlyTheKeysThatChangedWithTheirTexts) {
          v.placeWithin = kPlaceWithinScreen;
        },
        {{"Monitor", "-1"}, {"PlaceWithin", "screen"}}},
+      {"a hotkey pressed", [](GeneralValues& v) { strcpy(v.showHotkey, "Win+Shift+F8"); },
+       {{"ShowHotkey", "Win+Shift+F8"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,16 +246,21 @@ TEST(ChangedEntries, OnlyTheKeysThatChangedWithTheirTexts) {
     c.change(after);
     EXPECT_EQ(Entries(Defaults(), after), c.written);
   }
+  // Cleared, it is written empty: that turns off the shipped file's combination.
+  GeneralValues shipped = Defaults();
+  strcpy(shipped.showHotkey, "Ctrl+Alt+Shift+F8");
+  EXPECT_EQ(Entries(shipped, Defaults()), (Written{{"ShowHotkey", ""}}));
 }
 
 TEST(ChangedEntries, EveryKeyAtOnceFitsAndComesInTheGuidesOrder) {
-  GeneralValues after = {1, 2, 3, 4, 5, 0, 1, 1, 1, "other", 0, kPlaceWithinScreen};
+  GeneralValues after = {1, 2, 3, 4, 5, 0, 1, 1, 1, "other", 0, kPlaceWithinScreen, "Ctrl+Alt+F8"};
   SettingEntry entries[kGeneralKeyCount];
   ASSERT_EQ(ChangedEntries(Defaults(), after, entries), kGeneralKeyCount);
   const char* order[] = {"StayVisible",     "PopupDuration",       "PopupWindow.top",
                          "PopupWindow.left", "OnOffAnimationSteps", "AlphaBlendValue",
                          "skin",             "KeepWhileHovered",    "QuietWhenFullScreen",
-                         "TextEllipsis",     "Monitor",             "PlaceWithin"};
+                         "TextEllipsis",     "Monitor",             "PlaceWithin",
+                         "ShowHotkey"};
   for (int n = 0; n < kGeneralKeyCount; ++n) EXPECT_STREQ(entries[n].key, order[n]);
 }
 
