@@ -15,7 +15,7 @@ const char* const kButtonNames[] = {"PrevBtn", "PlayPauseBtn", "NextBtn", "Rando
 
 const char kCommands[] =
     "track, play, change, pause, resume, stop, press, shuffle, repeat, wait, screenshot, "
-    "visualizer, hover, leave, options or settings";
+    "visualizer, hover, leave, options, settings or hotkey";
 
 struct Word {
   std::string text;
@@ -100,6 +100,7 @@ class LineParser {
     if (SameWord(command, "leave")) return Bare(kLeave, "leave");
     if (SameWord(command, "options")) return Options();
     if (SameWord(command, "settings")) return Settings();
+    if (SameWord(command, "hotkey")) return Bare(kHotkey, "hotkey");
     return "a command (" + std::string(kCommands) + "), not \"" + command + "\"";
   }
 

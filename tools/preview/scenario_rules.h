@@ -20,6 +20,8 @@
 //                      Lyrafen.ini, then the plug-in started again ("clr ", then "init"),
 //                      as iTunes does when the visualizer is chosen anew; a key with an empty
 //                      value is removed
+//   hotkey             the combination ShowHotkey names in the staged Lyrafen.ini, pressed
+//                      and let go as the keyboard does
 //
 // From the first hover or leave on, the pictures show the pointer where it is.
 //
@@ -43,7 +45,8 @@ struct Track {
 };
 
 enum Op { kPlay, kChange, kPause, kResume, kStop, kPress, kShuffle, kRepeat, kWait,
-          kScreenshot, kVisualizer, kHover, kLeave, kOptions, kSettings };
+          kScreenshot, kVisualizer, kHover, kLeave, kOptions, kSettings,
+          kHotkey };
 
 enum Button { kPrevBtn, kPlayPauseBtn, kNextBtn, kRandomBtn, kRepeatBtn };
 enum Repeat { kRepeatOff, kRepeatAll, kRepeatOne };

@@ -13,6 +13,7 @@
 #include "fake_player.h"
 #include "host_double.h"
 #include "host_interface.h"
+#include "settings/hotkey_rules.h"
 #include "pixel_probe.h"
 #include "png_file.h"
 #include "track_records.h"
@@ -444,6 +445,7 @@ class Player {
       case scenario::kLeave: return MovePointer(step, false);
       case scenario::kOptions: return Options(step);
       case scenario::kSettings: return Restart(step);
+      case scenario::kHotkey: return PressHotkey(step);
     }
     return 0;
   }
@@ -496,6 +498,51 @@ class Player {
               step.line);
       return 4;
     }
+    return 0;
+  }
+
+  // The keys go down modifiers first and come up key first, as fingers press them; Windows
+  // (and Wine) hand a registered combination to its window as WM_HOTKEY.
+  int PressHotkey(const scenario::Step& step) {
+    char written[64] = {};
+    GetPrivateProfileStringA("General", "ShowHotkey", "", written, sizeof written,
+                             (run_.pluginsFolder + "Lyrafen.ini").c_str());
+    Hotkey hotkey = {};
+    const HotkeyParse parsed = ParseHotkey(written, &hotkey);
+    if (parsed != kHotkeyParsed) {
+      fprintf(stderr, "lyrafen_preview: line %d: \"hotkey\": ShowHotkey in [General] of "
+                      "Lyrafen.ini %s\n",
+              step.line, parsed == kHotkeyEmpty ? "names no combination" : HotkeyParseReason(parsed));
+      return 4;
+    }
+    const struct {
+      uint32_t bit;
+      WORD key;
+    } modifiers[] = {{kHotkeyCtrl, VK_CONTROL}, {kHotkeyAlt, VK_MENU}, {kHotkeyShift, VK_SHIFT},
+                     {kHotkeyWin, VK_LWIN}};
+    std::vector<WORD> keys;
+    for (const auto& m : modifiers)
+      if (hotkey.modifiers & m.bit) keys.push_back(m.key);
+    keys.push_back(WORD(hotkey.key));
+    std::vector<INPUT> inputs;
+    for (size_t n = 0; n < 2 * keys.size(); ++n) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      const bool up = n >= keys.size();
+      input.ki.wVk = up ? keys[2 * keys.size() - 1 - n] : keys[n];
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      inputs.push_back(input);
+    }
+    if (SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
+      fprintf(stderr, "lyrafen_preview: line %d: \"hotkey\": the keys could not be pressed\n",
+              step.line);
+      return 4;
+    }
+    // The keyboard's messages come through the loop; the popup is up once it is visible.
+    const DWORD start = GetTickCount();
+    do {
+      hostdouble::Pump(20);
+    } while (!IsWindowVisible(popup_) && GetTickCount() - start < 2000);
     return 0;
   }
 

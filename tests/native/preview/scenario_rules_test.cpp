@@ -150,6 +150,7 @@ TEST(ScenarioSteps, EachCommandGivesItsStep) {
        127, 0, false, "loud", "Loud left"},
       {"hover", "hover", scenario::kHover, -1, 0, 0, 0, false, "", ""},
       {"leave any case", "Leave", scenario::kLeave, -1, 0, 0, 0, false, "", ""},
+      {"hotkey", "hotkey", scenario::kHotkey, -1, 0, 0, 0, false, "", ""},
       {"options", "options dialog", scenario::kOptions, -1, 0, 0, 0, false, "dialog", ""},
       {"options captioned", "OPTIONS set-up caption=\"Options...\"", scenario::kOptions, -1, 0, 0,
        0, false, "set-up", "Options..."},
@@ -240,6 +241,8 @@ TEST(ScenarioErrors, NameTheLineAndWhatWasExpected) {
       {"hover with a place", "hover PrevBtn\n", "line 3: expected nothing after \"hover\", not "
                                                 "\"PrevBtn\""},
       {"leave with a time", "leave 300\n", "line 3: expected nothing after \"leave\""},
+      {"hotkey with keys", "hotkey Ctrl+Alt+L\n",
+       "line 3: expected nothing after \"hotkey\", not \"Ctrl+Alt+L\""},
       {"options no name", "options\n", "line 3: expected a picture name after \"options\""},
       {"options caption as name", "options caption=x\n", "line 3: expected a picture name"},
       {"options mid-fade", "options d mid-fade\n",

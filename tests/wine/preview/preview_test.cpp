@@ -1000,6 +1000,44 @@ TEST_F(PopupPictures, ASettingsLineStartsThePluginAgainWithItsKeys) {
   EXPECT_EQ(hostdouble::ReadWholeFile(plugins + "Lyrafen.ini"), shipped);
 }
 
+// A hotkey line presses the shipped combination: the popup, hidden after its time, is up
+// again for the track. A file without ShowHotkey stops the run at that line.
+TEST_F(PopupPictures, AHotkeyLineBringsThePopupBack) {
+  const std::string folder = hostdouble::StageFolder() + "hotkey\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+  const char scenario[] =
+      "track a name=\"Blue Hour\" artist=\"Mira Vale\"\n"
+      "settings skin=skin StayVisible=0 PopupDuration=300 OnOffAnimationSteps=1\nplay a\n"
+      "wait 1500\nscreenshot gone\nhotkey\nscreenshot back\n";
+  ASSERT_TRUE(WriteText(folder + "test.scenario", scenario));
+  const auto run = [&](const std::string& out) {
+    return RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + out) +
+                               " " + Quote(folder + "test.scenario")),
+                       folder + "output.txt");
+  };
+  int code = run("out");
+  std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+  ASSERT_EQ(code, 0) << output;
+  const Image gone = LoadPicture(folder + "out\\", "gone"),
+              back = LoadPicture(folder + "out\\", "back");
+  // The panel between the next and the shuffle buttons: the desktop, then the popup's own.
+  EXPECT_TRUE(ShowsDesktop(gone, 220, 70));
+  EXPECT_FALSE(ShowsDesktop(back, 220, 70));
+  EXPECT_GT(CountInBox(back, layout_.boxes[skin::kTitle], IsWhite), 25) << "no title drawn";
+
+  ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
+                        ReplaceLine(defaultskin::SettingsText(layout_),
+                                    "ShowHotkey=Ctrl+Alt+Shift+F8", "ShowHotkey=")));
+  code = run("none");
+  output = hostdouble::ReadWholeFile(folder + "output.txt");
+  EXPECT_EQ(code, 4) << output;
+  EXPECT_NE(output.find("line 6: \"hotkey\": ShowHotkey in [General] of Lyrafen.ini names no "
+                        "combination"),
+            std::string::npos)
+      << output;
+}
+
 // Options... and its Cancel leave the popup as it was; the scenario goes on after it.
 TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
   const std::string folder = hostdouble::StageFolder() + "options\\";
