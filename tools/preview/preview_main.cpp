@@ -204,7 +204,7 @@ bool ReportSkin(const preview::SkinSettings& s, const std::string& plugins) {
   else if (!s.settingsRead)
     all.push_back(settingscheck::TooLargeSettingsFile(plugins, s.settingsSize));
   else
-    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName));
+    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName, s.monitors));
   add(settingscheck::CheckFont(s.font, s.sectionName));
   add(skin::CheckSkin(s.skin));
   bool problems = false;

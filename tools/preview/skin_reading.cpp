@@ -41,6 +41,37 @@ int FontNameLine(const std::string& settings, const std::string& section) {
   return entry ? entry->line : 0;
 }
 
+BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+struct Bitmap {
+  SkinBitmapCheck check;
+  bool found = false;
+  int width = 0;
+  int height = 0;
+};
+
+// A skin bitmap as the plug-in loads it: only when the check of its header lets it.
+Bitmap LoadSkinBitmap(const std::string& path) {
+  Bitmap b;
+  b.check = CheckSkinFile(path.c_str());
+  HANDLE bitmap = b.check.verdict == kSkinBitmapOk
+                      ? LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)
+                      : nullptr;
+  if (!bitmap) return b;
+  BITMAP info = {};
+  if (GetObjectA(bitmap, sizeof info, &info)) {
+    b.found = true;
+    b.width = info.bmWidth;
+    b.height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+  }
+  DeleteObject(bitmap);
+  return b;
+}
+
 }  // namespace
 
 SkinSettings ReadSkin(const std::string& pluginsFolder) {
@@ -88,7 +119,8 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
   s.skin.transparentColor = RGB(component("TransparentColor.R", 255),
                                 component("TransparentColor.G", 0),
                                 component("TransparentColor.B", 255));
-  s.skin.windowColor = GetSysColor(COLOR_WINDOW);  // the popup class's background brush
+  s.skin.windowColor = GetSysColor(COLOR_WINDOW);
+  EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&s.monitors));  // the popup class's background brush
 
   s.font.face = text(section, "FontName", "Tahoma");
   s.font.line = FontNameLine(s.settingsText, s.sectionName);
@@ -96,24 +128,23 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
   s.font.exists = font.exists;
   s.font.used = font.used;
 
-  // The bitmap as the plug-in loads it: only when the check of its header lets it.
-  const std::string image = pluginsFolder + s.skin.bgImage;
-  s.skin.bitmapCheck = CheckSkinFile(image.c_str());
-  HANDLE bitmap = s.skin.bitmapCheck.verdict == kSkinBitmapOk
-                      ? LoadImageA(nullptr, image.c_str(), IMAGE_BITMAP, 0, 0,
-                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)
-                      : nullptr;
-  if (bitmap) {
-    BITMAP info = {};
-    if (GetObjectA(bitmap, sizeof info, &info)) {
-      s.skin.bitmapFound = true;
-      s.skin.bitmapWidth = info.bmWidth;
-      s.skin.bitmapHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    }
-    DeleteObject(bitmap);
+  s.skin.bgImage2x = text(section, "BgImage.2x", "");
+  if (s.settingsRead) settingscheck::FindSkinLines(s.settingsText, s.sectionName, s.skin);
+
+  const Bitmap one = LoadSkinBitmap(pluginsFolder + s.skin.bgImage);
+  s.skin.bitmapCheck = one.check;
+  s.skin.bitmapFound = one.found;
+  s.skin.bitmapWidth = one.width;
+  s.skin.bitmapHeight = one.height;
+  if (!s.skin.bgImage2x.empty()) {
+    const Bitmap two = LoadSkinBitmap(pluginsFolder + s.skin.bgImage2x);
+    s.skin.bitmap2xCheck = two.check;
+    s.skin.bitmap2xFound = two.found;
+    s.skin.bitmap2xWidth = two.width;
+    s.skin.bitmap2xHeight = two.height;
   }
   if (s.skin.bitmapFound && s.skin.bitmapCheck.bitsPerPixel == 32) {
-    const std::string bytes = ReadBytes(image);
+    const std::string bytes = ReadBytes(pluginsFolder + s.skin.bgImage);
     s.skin.seeThroughAlphaPixels = SeeThroughAlphaPixels(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), s.skin.bitmapCheck);
   }

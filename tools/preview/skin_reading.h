@@ -23,6 +23,7 @@ struct SkinSettings {
   int alphaBlendValue = 196;
   bool stayVisible = true;
   int popupDuration = 3000;
+  int monitors = 0;  // as EnumDisplayMonitors counts them on this system
 };
 
 // `pluginsFolder` ends in a backslash.
