@@ -74,7 +74,13 @@ Bitmap LoadSkinBitmap(const std::string& path) {
 
 }  // namespace
 
-SkinSettings ReadSkin(const std::string& pluginsFolder) {
+std::wstring Widen(const std::string& text) {
+  wchar_t wide[256];
+  if (!MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 256)) return L"";
+  return wide;
+}
+
+SkinSettings ReadSkin(const std::string& pluginsFolder, const std::wstring& userSettings) {
   SkinSettings s;
   const std::string ini = pluginsFolder + "Lyrafen.ini";
   s.settingsFound = IsFile(ini);
@@ -85,17 +91,37 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
     s.textFileBeside = IsFile(ini + ".txt");
   }
   if (s.settingsRead) s.settingsText = ReadBytes(ini);
-  // As the plug-in reads them: a file it passes over gives every default.
+  // As the plug-in reads them: a file it passes over gives every default; the per-user file's
+  // value, where it has the key, replaces the plug-ins folder's.
   const char* path = ini.c_str();
+  WIN32_FILE_ATTRIBUTE_DATA user;
+  const bool readUser =
+      !userSettings.empty() &&
+      GetFileAttributesExW(userSettings.c_str(), GetFileExInfoStandard, &user) &&
+      !(user.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      settingscheck::SettingsFileRead(uint64_t(user.nFileSizeHigh) << 32 | user.nFileSizeLow);
   auto number = [&](const char* section, const std::string& key, int fallback) {
-    if (!s.settingsRead) return fallback;
-    return int(GetPrivateProfileIntA(section, key.c_str(), fallback, path));
+    int value = s.settingsRead ? int(GetPrivateProfileIntA(section, key.c_str(), fallback, path))
+                               : fallback;
+    if (!readUser) return value;
+    return int(GetPrivateProfileIntW(Widen(section).c_str(), Widen(key).c_str(), value,
+                                     userSettings.c_str()));
   };
   auto text = [&](const char* section, const char* key, const char* fallback) {
-    if (!s.settingsRead) return std::string(fallback);
     char value[64];
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, path);
-    return std::string(value);
+    if (s.settingsRead)
+      GetPrivateProfileStringA(section, key, fallback, value, sizeof value, path);
+    else
+      lstrcpynA(value, fallback, sizeof value);
+    if (!readUser) return std::string(value);
+    wchar_t wide[64];
+    GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(),
+                             wide, 64, userSettings.c_str());
+    char narrow[128];
+    if (!WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr))
+      return std::string(value);
+    narrow[63] = '\0';
+    return std::string(narrow);
   };
   s.stayVisible = number("General", "StayVisible", 1) != 0;
   s.popupDuration = number("General", "PopupDuration", 3000);
