@@ -145,8 +145,8 @@ SkinSettings ReadSkin(const std::string& pluginsFolder, const std::wstring& user
   s.skin.transparentColor = RGB(component("TransparentColor.R", 255),
                                 component("TransparentColor.G", 0),
                                 component("TransparentColor.B", 255));
-  s.skin.windowColor = GetSysColor(COLOR_WINDOW);
-  EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&s.monitors));  // the popup class's background brush
+  s.skin.windowColor = GetSysColor(COLOR_WINDOW);  // the popup class's background brush
+  EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&s.monitors));
 
   s.font.face = text(section, "FontName", "Tahoma");
   s.font.line = FontNameLine(s.settingsText, s.sectionName);

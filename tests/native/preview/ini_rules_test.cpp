@@ -122,18 +122,18 @@ std::string Utf16(const std::u16string& text, bool bigEndian, bool mark) {
 // As the profile functions take a file's bytes under Wine (measured with
 // GetPrivateProfileStringA): UTF-16 with its mark in either order is read, without it not.
 TEST(IniEncoding, Utf16WithItsMarkIsReadWithoutItNot) {
-  const std::u16string text = u"[General]\r\nskin=Caf\u00E9 \U0001F3B5\r\n\r\n[skin]\r\nTitle.left=88\r\n";
+  const std::u16string text =
+      u"[General]\r\nskin=Caf\u00E9 \U0001F3B5\r\n\r\n[skin]\r\nTitle.left=88\r\n";
+  const std::string utf8 =
+      "[General]\r\nskin=Caf\xC3\xA9 \xF0\x9F\x8E\xB5\r\n\r\n[skin]\r\nTitle.left=88\r\n";
   const struct {
     const char* name;
     std::string bytes;
     ini::FileEncoding encoding;
     bool read;
   } cases[] = {
-      {"8-bit", "[General]\r\nskin=Caf\xC3\xA9 \xF0\x9F\x8E\xB5\r\n\r\n[skin]\r\nTitle.left=88\r\n",
-       ini::kEightBit, true},
-      {"UTF-8 with its mark",
-       "\xEF\xBB\xBF[General]\r\nskin=Caf\xC3\xA9 \xF0\x9F\x8E\xB5\r\n\r\n[skin]\r\nTitle.left=88\r\n",
-       ini::kUtf8Marked, true},
+      {"8-bit", utf8, ini::kEightBit, true},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, ini::kUtf8Marked, true},
       {"UTF-16 little-endian with its mark", Utf16(text, false, true), ini::kUtf16Marked, true},
       {"UTF-16 big-endian with its mark", Utf16(text, true, true), ini::kUtf16Marked, true},
       {"UTF-16 little-endian without", Utf16(text, false, false), ini::kUtf16Unmarked, false},

@@ -627,8 +627,8 @@ std::string OtherBuildHeaders() {
 const char* const kOtherBuildSays =
     sizeof(void*) == 8
         ? "is the 32-bit plug-in, and this lyrafen_preview is the 64-bit one: run the 32-bit "
-          "lyrafen_preview.exe of the skin-preview package, or build/win32/bin/lyrafen_preview.exe, "
-          "with the same --plugins"
+          "lyrafen_preview.exe of the skin-preview package, or "
+          "build/win32/bin/lyrafen_preview.exe, with the same --plugins"
         : "is the 64-bit plug-in, and this lyrafen_preview is the 32-bit one: run the preview "
           "host of its build, build/win64/bin/lyrafen_preview.exe (with dist/win64/Plug-ins)";
 const char* const kNotADllSays =
@@ -1070,7 +1070,8 @@ TEST_F(SkinChecks, AUtf16SettingsFileIsReadAsThePluginReadsIt) {
     return [bytes](const std::string& p) { WriteSettings(p, bytes); };
   };
   const Result eightBit = Run("utf8", {"8-bit", settings(mistaken), kPlayOne, 1, {}});
-  const Result marked = Run("utf16", {"UTF-16", settings(Utf16Bytes(mistaken, true)), kPlayOne, 1, {}});
+  const Result marked =
+      Run("utf16", {"UTF-16", settings(Utf16Bytes(mistaken, true)), kPlayOne, 1, {}});
   const Result unmarked =
       Run("utf16-nomark", {"UTF-16 without its mark", settings(Utf16Bytes(mistaken, false)),
                            kPlayOne, 1, {}});
