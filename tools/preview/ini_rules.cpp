@@ -27,7 +27,59 @@ int DigitOf(char c) {
   return -1;
 }
 
+void AppendUtf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | c >> 6);
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | c >> 12);
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | c >> 18);
+    out += char(0x80 | (c >> 12 & 0x3F));
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 after its mark as UTF-8; a surrogate without its other half becomes U+FFFD, and an
+// odd last byte is left out.
+std::string FromUtf16(const std::string& file, bool bigEndian) {
+  std::string text;
+  auto unit = [&](size_t i) {
+    const unsigned char a = static_cast<unsigned char>(file[i]);
+    const unsigned char b = static_cast<unsigned char>(file[i + 1]);
+    return bigEndian ? uint32_t(a) << 8 | b : uint32_t(b) << 8 | a;
+  };
+  for (size_t i = 2; i + 1 < file.size(); i += 2) {
+    uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < file.size()) {
+      const uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+    AppendUtf8(c, text);
+  }
+  return text;
+}
+
 }  // namespace
+
+FileEncoding EncodingOf(const std::string& file) {
+  if (file.compare(0, 2, "\xFF\xFE") == 0 || file.compare(0, 2, "\xFE\xFF") == 0)
+    return kUtf16Marked;
+  if (file.compare(0, 3, "\xEF\xBB\xBF") == 0) return kUtf8Marked;
+  // A settings file starts with a letter, a bracket or a space: in UTF-16 one of its two
+  // bytes is zero.
+  if (file.size() >= 2 && (file[0] == '\0') != (file[1] == '\0')) return kUtf16Unmarked;
+  return kEightBit;
+}
 
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -40,8 +92,13 @@ bool SameName(const std::string& a, const std::string& b) {
 
 std::vector<Section> ReadSections(const std::string& file) {
   std::vector<Section> sections;
-  std::string text = file;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  std::string text;
+  switch (EncodingOf(file)) {
+    case kEightBit: text = file; break;
+    case kUtf8Marked: text = file.substr(3); break;
+    case kUtf16Marked: text = FromUtf16(file, file[0] == '\xFE'); break;
+    case kUtf16Unmarked: return sections;
+  }
   int number = 0;
   size_t start = 0;
   while (start < text.size()) {

@@ -23,9 +23,17 @@ struct Section {
   std::vector<Entry> entries;
 };
 
-// Every section with its lines in file order. Left out: blank lines, comments (";" first),
-// lines that start with "#" (a key of that name, which nothing reads) and lines before the
-// first section, which no setting can be in.
+// How the profile functions take a file's bytes, measured under Wine: UTF-16 that starts with
+// its byte-order mark (either byte order) is read as text, its characters handed to an ANSI
+// caller in the code page; UTF-16 without the mark is not read at all, so every setting takes
+// its default; anything else is 8-bit text, a UTF-8 mark before it left out.
+enum FileEncoding { kEightBit, kUtf8Marked, kUtf16Marked, kUtf16Unmarked };
+FileEncoding EncodingOf(const std::string& file);
+
+// Every section with its lines in file order, from the file's bytes in any encoding above
+// (UTF-16 comes back as UTF-8; a file not read gives none). Left out: blank lines, comments
+// (";" first), lines that start with "#" (a key of that name, which nothing reads) and lines
+// before the first section, which no setting can be in.
 std::vector<Section> ReadSections(const std::string& file);
 
 // The section the profile functions read for `name`: the first of that name, or null.

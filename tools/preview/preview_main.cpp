@@ -4,8 +4,13 @@
 // bridge, plays the scenario file and writes what the popup and the visualizer show as PNG
 // pictures, plus one contact sheet of them all.
 //
-//   lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] <scenario>
+//   lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>]
+//                   [--user-settings] <scenario>
 //   lyrafen_preview --help
+//
+// The plug-in reads the per-user settings file (%APPDATA%\Lyrafen\Lyrafen.ini) after the
+// plug-ins folder's. The preview shows the skin as it ships, so the staged run gets an APPDATA
+// of its own, an empty folder in the stage, unless --user-settings asks for the user's.
 //
 // The 32-bit preview host (build/win32) plays to the 32-bit plug-in as a classic host would,
 // the 64-bit one (build/win64) to the 64-bit plug-in in the current protocol; both send the
@@ -26,6 +31,7 @@
 #include "host_double.h"
 #include "scenario_rules.h"
 #include "scenario_run.h"
+#include "settings/settings_rules.h"
 #include "settings_checks.h"
 #include "skin_reading.h"
 #include "skin_rules.h"
@@ -33,14 +39,16 @@
 namespace {
 
 const char kUsage[] =
-    "usage: lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>] "
-    "<scenario file>\n"
+    "usage: lyrafen_preview [--plugins <folder>] [--out <folder>] [--sheet <file.png>]\n"
+    "                       [--user-settings] <scenario file>\n"
     "       lyrafen_preview --help\n"
-    "  --plugins  the folder with Lyrafen.dll, Pictavo.dll, Lyrafen.ini and the skin bitmap\n"
-    "             (default: the Plug-ins folder beside this program)\n"
-    "  --out      where the pictures go (default: the current folder)\n"
-    "  --sheet    also write one picture of them all\n"
-    "  --help     print this and stop\n";
+    "  --plugins        the folder with Lyrafen.dll, Pictavo.dll, Lyrafen.ini and the skin\n"
+    "                   bitmap (default: the Plug-ins folder beside this program)\n"
+    "  --out            where the pictures go (default: the current folder)\n"
+    "  --sheet          also write one picture of them all\n"
+    "  --user-settings  also read your own settings, %APPDATA%\\Lyrafen\\Lyrafen.ini, as\n"
+    "                   Lyrafen does (without it the preview leaves that file out)\n"
+    "  --help           print this and stop\n";
 
 // What --help adds to the usage.
 const char kHelp[] =
@@ -56,6 +64,7 @@ const char kHelp[] =
 struct Arguments {
   std::string plugins, out, sheet, scenario;
   bool help = false;
+  bool userSettings = false;
 };
 
 // The profile functions look for a file named without a full path in the Windows folder, so
@@ -106,6 +115,10 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
       a.help = true;
       return true;
     }
+    if (arg == "--user-settings") {
+      a.userSettings = true;
+      continue;
+    }
     std::string* option = arg == "--plugins" ? &a.plugins
                           : arg == "--out"   ? &a.out
                           : arg == "--sheet" ? &a.sheet
@@ -142,22 +155,78 @@ std::vector<uint8_t> ReadHead(const std::string& path) {
 
 const dllrules::Machine kOwnMachine = sizeof(void*) == 8 ? dllrules::kX64 : dllrules::kX86;
 
-// The plug-in runs inside this process: it must come from the same build. Prints why not.
+// The plug-in runs inside this process: it must come from the same build. Prints why not,
+// naming what to run instead: the skin-preview package has the 32-bit preview host with the
+// 32-bit DLLs in the Plug-ins folder beside it, the build tree has both builds.
 bool SameBuild(const std::string& plugins) {
   const dllrules::Machine machine = dllrules::MachineOf(ReadHead(plugins + "Lyrafen.dll"));
   if (machine == kOwnMachine) return true;
   const char* own = dllrules::BuildName(kOwnMachine);
-  if (machine == dllrules::kX86 || machine == dllrules::kX64) {
-    const char* build = machine == dllrules::kX64 ? "win64" : "win32";
-    fprintf(stderr, "lyrafen_preview: the Lyrafen.dll in \"%s\" is the %s plug-in, and this "
-                    "lyrafen_preview is the %s one: run the preview host of its build, "
-                    "build/%s/bin/lyrafen_preview.exe (with dist/%s/Plug-ins)\n",
-            plugins.c_str(), dllrules::BuildName(machine), own, build, build);
-  } else {
+  if (machine != dllrules::kX86 && machine != dllrules::kX64) {
     fprintf(stderr, "lyrafen_preview: the Lyrafen.dll in \"%s\" is not a %s Windows DLL\n",
             plugins.c_str(), own);
+    return false;
+  }
+  fprintf(stderr, "lyrafen_preview: the Lyrafen.dll in \"%s\" is the %s plug-in, and this "
+                  "lyrafen_preview is the %s one: ",
+          plugins.c_str(), dllrules::BuildName(machine), own);
+  const std::string beside = hostdouble::FolderOf(hostdouble::ProgramPath()) + "Plug-ins\\";
+  const bool packaged = dllrules::MachineOf(ReadHead(beside + "Lyrafen.dll")) == kOwnMachine &&
+                        dllrules::MachineOf(ReadHead(beside + "Pictavo.dll")) == kOwnMachine;
+  if (packaged) {
+    fprintf(stderr, "copy Lyrafen.ini and the skin's pictures from there into \"%s\" beside "
+                    "this lyrafen_preview.exe, which holds the %s Lyrafen.dll and Pictavo.dll "
+                    "(a skin looks the same to both builds), and run lyrafen_preview without "
+                    "--plugins\n",
+            beside.c_str(), own);
+  } else if (machine == dllrules::kX86) {
+    fprintf(stderr, "run the 32-bit lyrafen_preview.exe of the skin-preview package, or "
+                    "build/win32/bin/lyrafen_preview.exe, with the same --plugins\n");
+  } else {
+    fprintf(stderr, "run the preview host of its build, build/win64/bin/lyrafen_preview.exe "
+                    "(with dist/win64/Plug-ins)\n");
   }
   return false;
+}
+
+// The per-user settings file that the plug-in reads under this APPDATA; empty without one.
+std::wstring UserSettingsFile() {
+  wchar_t appData[kUserPathSize];
+  DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, kUserPathSize);
+  if (length == 0 || length >= kUserPathSize) return L"";
+  char16_t folder[kUserPathSize], file[kUserPathSize];
+  if (!UserSettingsPaths(reinterpret_cast<const char16_t*>(appData), folder, file)) return L"";
+  return reinterpret_cast<const wchar_t*>(file);
+}
+
+std::string Narrow(const std::wstring& text) {
+  char narrow[4 * kUserPathSize];
+  if (!WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr))
+    return "";
+  return narrow;
+}
+
+bool IsFileW(const std::wstring& path) {
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Says whether the run reads the user's own settings file, which the plug-in reads after the
+// plug-ins folder's.
+void TellUserSettings(bool asked, const std::wstring& file) {
+  const bool there = !file.empty() && IsFileW(file);
+  if (asked && there)
+    printf("note: reads your own settings too, %s (--user-settings): where it has a key, its "
+           "value wins over the plug-ins folder's, as in Lyrafen\n",
+           Narrow(file).c_str());
+  else if (asked)
+    printf("note: --user-settings, but there is no %s: only the plug-ins folder's Lyrafen.ini "
+           "is read\n",
+           file.empty() ? "APPDATA folder" : Narrow(file).c_str());
+  else if (there)
+    printf("note: leaves out your own settings, %s, which Lyrafen reads after the plug-ins "
+           "folder's: the pictures show the skin as it ships (--user-settings reads it too)\n",
+           Narrow(file).c_str());
 }
 
 // The scenario and every cover it names, read now so that a mistake stops the run before
@@ -204,7 +273,7 @@ bool ReportSkin(const preview::SkinSettings& s, const std::string& plugins) {
   else if (!s.settingsRead)
     all.push_back(settingscheck::TooLargeSettingsFile(plugins, s.settingsSize));
   else
-    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName));
+    add(settingscheck::CheckSettingsFile(s.settingsText, s.sectionName, s.monitors));
   add(settingscheck::CheckFont(s.font, s.sectionName));
   add(skin::CheckSkin(s.skin));
   bool problems = false;
@@ -251,8 +320,9 @@ bool CopyTree(const std::string& from, const std::string& to) {
 }
 
 // Runs this program again as <temp>\lyrafen-preview-<id>\iTunes.exe with a fresh copy of the
-// plug-ins folder beside it; returns the staged run's exit code.
-int RunStagedCopy(const std::string& plugins) {
+// plug-ins folder beside it, and, unless the user's own settings are asked for, an empty
+// APPDATA of its own; returns the staged run's exit code.
+int RunStagedCopy(const std::string& plugins, bool userSettings) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   // One stage per run, so that two previews never share a plug-ins folder.
@@ -265,6 +335,11 @@ int RunStagedCopy(const std::string& plugins) {
     return 3;
   }
   SetEnvironmentVariableA("LYRAFEN_PREVIEW_STAGED", "1");
+  if (!userSettings) {
+    const std::string appData = stage + "AppData\\Roaming";
+    MakeFolders(appData);
+    SetEnvironmentVariableA("APPDATA", appData.c_str());
+  }
   std::string line = "\"" + stage + "iTunes.exe\"";
   const char* command = GetCommandLineA();  // the arguments, as given
   if (*command == '"') {
@@ -317,10 +392,13 @@ int main(int argc, char** argv) {
              "popup will show no covers and its buttons will do nothing\n", plugins.c_str(),
              dllrules::BuildName(kOwnMachine));
   }
-  preview::SkinSettings settings = preview::ReadSkin(plugins);
+  // In the staged run APPDATA is the stage's own unless --user-settings left it.
+  const std::wstring userFile = UserSettingsFile();
+  if (!startedByUs) TellUserSettings(a.userSettings, userFile);
+  preview::SkinSettings settings = preview::ReadSkin(plugins, a.userSettings ? userFile : L"");
   bool skinProblems = startedByUs ? false : ReportSkin(settings, plugins);
   if (!staged) {
-    int result = RunStagedCopy(plugins);
+    int result = RunStagedCopy(plugins, a.userSettings);
     return result == 0 && skinProblems ? 1 : result;
   }
 
@@ -329,6 +407,7 @@ int main(int argc, char** argv) {
   run.covers = covers;
   run.settings = settings;
   run.pluginsFolder = plugins;
+  if (a.userSettings) run.userSettings = userFile;
   run.outFolder = WithSeparator(a.out.empty() ? std::string(".") : a.out);
   MakeFolders(run.outFolder);
   std::vector<preview::Picture> pictures;

@@ -490,7 +490,7 @@ class Player {
       return 4;
     }
     hostdouble::Pump(100);
-    settings_ = ReadSkin(run_.pluginsFolder);
+    settings_ = ReadSkin(run_.pluginsFolder, run_.userSettings);
     popup_ = hostdouble::FindWindowOfClass("LyrafenClass");
     if (!popup_) {
       fprintf(stderr, "lyrafen_preview: line %d: the plug-in started again but made no popup "

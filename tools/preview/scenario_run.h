@@ -22,6 +22,7 @@ struct Run {
   std::vector<std::vector<uint8_t>> covers;  // per track, empty for no artwork
   SkinSettings settings;
   std::string pluginsFolder;  // ends in a backslash
+  std::wstring userSettings;  // the per-user file read after it (--user-settings), or empty
   std::string outFolder;      // ends in a separator
 };
 

@@ -1,6 +1,11 @@
 #include "settings_checks.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
 #include "ini_rules.h"
+#include "settings/settings_rules.h"
 #include "settings_keys.h"
 #include "settings_limits.h"
 
@@ -19,12 +24,122 @@ std::string At(int line) { return "Lyrafen.ini line " + std::to_string(line) + "
 
 std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
 
-// A number setting whose value Lyrafen does not read as written.
-void CheckNumber(const ini::Entry& e, std::vector<Finding>& out) {
+bool IsColour(const std::string& key) {
+  const size_t dot = key.find('.');
+  return dot != std::string::npos &&
+         (ini::SameName(key.substr(0, dot), "FontColor") ||
+          ini::SameName(key.substr(0, dot), "TransparentColor"));
+}
+
+// "3s", "2.5 seconds", "3000ms": a time with its unit, in milliseconds; false for anything
+// else.
+bool TimeWithUnit(const std::string& value, double& milliseconds) {
+  size_t i = 0;
+  while (i < value.size() && (isdigit(static_cast<unsigned char>(value[i])) || value[i] == '.'))
+    ++i;
+  if (i == 0) return false;
+  char* end = nullptr;
+  const std::string number = value.substr(0, i);
+  const double amount = strtod(number.c_str(), &end);
+  if (*end != '\0') return false;
+  while (i < value.size() && value[i] == ' ') ++i;
+  const std::string unit = value.substr(i);
+  for (const char* ms : {"ms", "msec", "millisecond", "milliseconds"})
+    if (ini::SameName(unit, ms)) {
+      milliseconds = amount;
+      return true;
+    }
+  for (const char* sec : {"s", "sec", "secs", "second", "seconds"})
+    if (ini::SameName(unit, sec)) {
+      milliseconds = amount * 1000;
+      return true;
+    }
+  return false;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A whole number Lyrafen reads as written but takes otherwise: a value it keeps only the low
+// byte of, a display time it bounds, a monitor that is not there.
+void CheckRange(const ini::Entry& e, int32_t value, int monitors, std::vector<Finding>& out) {
+  const std::string setting = e.key + "=" + e.value;
+  const bool opacity = ini::SameName(e.key, "AlphaBlendValue");
+  if ((opacity || IsColour(e.key)) && (value < 0 || value > 255)) {
+    out.push_back({true, At(e.line) + setting + " is outside 0 to 255: Lyrafen keeps only its "
+                         "low byte and reads it as " + std::to_string(uint8_t(value)) +
+                         (opacity ? ", an opacity of " + std::to_string(uint8_t(value)) +
+                                        " out of 255. Write a value from 0 (invisible) to 255 "
+                                        "(opaque)."
+                                  : ". Write a value from 0 to 255.")});
+    return;
+  }
+  if (ini::SameName(e.key, "PopupDuration") && value < kMinPopupDuration) {
+    const int32_t shown = PopupDurationSetting(value);
+    if (value < 0) {
+      out.push_back({true, At(e.line) + setting + " is below 0, so Lyrafen shows the popup for " +
+                           std::to_string(shown) + " ms, its default. PopupDuration is in "
+                           "milliseconds: write PopupDuration=3000 for three seconds."});
+      return;
+    }
+    std::string hint = value >= 1 && value <= 60
+                           ? "for " + Count(value, "second", "seconds") + " write PopupDuration=" +
+                                 std::to_string(value * 1000) + "."
+                           : "write PopupDuration=3000 for three seconds.";
+    out.push_back({true, At(e.line) + setting + " is shorter than " +
+                         std::to_string(kMinPopupDuration) + " ms, so Lyrafen shows the popup "
+                         "for " + std::to_string(shown) + " ms, too short to read. PopupDuration "
+                         "is in milliseconds: " + hint});
+    return;
+  }
+  if (ini::SameName(e.key, "Monitor") && value != kMonitorOfHost &&
+      (value < kMonitorPrimary || value > monitors)) {
+    const std::string choices = "Write 0 for the main monitor, 1 to " +
+                                std::to_string(monitors > 0 ? monitors : 1) +
+                                " for one of them, or -1 for the one iTunes' window is on.";
+    if (value < kMonitorOfHost) {
+      out.push_back({true, At(e.line) + setting + " is not a monitor, so Lyrafen puts the popup "
+                           "on the main monitor. " + choices});
+      return;
+    }
+    out.push_back({false, At(e.line) + setting + ", but this system has " +
+                          Count(monitors, "monitor", "monitors") + " (counted with "
+                          "EnumDisplayMonitors where the checker runs), so here Lyrafen puts "
+                          "the popup on the main monitor; on a system with " +
+                          std::to_string(value) + " monitors or more it goes on monitor " +
+                          std::to_string(value) + ". " + choices});
+  }
+}
+
+// PopupDuration with a unit after its number: Lyrafen reads the number as milliseconds.
+bool CheckTimeWithUnit(const ini::Entry& e, const ini::ProfileNumber& n,
+                       std::vector<Finding>& out) {
+  double meant = 0;
+  if (!ini::SameName(e.key, "PopupDuration") || !TimeWithUnit(e.value, meant)) return false;
+  const std::string setting = e.key + "=" + e.value;
+  const std::string written = "PopupDuration=" + std::to_string(std::llround(meant));
+  if (std::llround(meant) == n.value) {
+    out.push_back({false, At(e.line) + setting + " has a unit: Lyrafen reads only the " +
+                          n.numberText + " at its start, as milliseconds, which is what it "
+                          "says. PopupDuration is always in milliseconds: write " + written +
+                          "."});
+    return true;
+  }
+  out.push_back({true, At(e.line) + setting + " has a unit, but Lyrafen reads only the " +
+                       n.numberText + " at its start, as milliseconds, so it shows the popup "
+                       "for " + std::to_string(PopupDurationSetting(n.value)) + " ms. "
+                       "PopupDuration is in milliseconds: write " + written + "."});
+  return true;
+}
+
+// A number setting whose value Lyrafen does not read as written, or takes otherwise.
+void CheckNumber(const ini::Entry& e, int monitors, std::vector<Finding>& out) {
   const ini::ProfileNumber n = ini::ReadProfileNumber(e.value);
   const std::string setting = e.key + "=" + e.value;
   switch (n.form) {
     case ini::kWholeNumber:
+      CheckRange(e, n.value, monitors, out);
       return;
     case ini::kEmptyValue:
       out.push_back({false, At(e.line) + e.key + " has no value, so Lyrafen uses the setting's "
@@ -36,6 +151,7 @@ void CheckNumber(const ini::Entry& e, std::vector<Finding>& out) {
                                                   "Write the number in digits."});
       return;
     case ini::kNumberAndMore:
+      if (CheckTimeWithUnit(e, n, out)) return;
       out.push_back({true, At(e.line) + setting + " is not a whole number: Lyrafen reads only "
                            "the " + n.numberText + " at its start. Write " + e.key + "=" +
                            n.numberText + " if that is what you mean."});
@@ -46,6 +162,16 @@ void CheckNumber(const ini::Entry& e, std::vector<Finding>& out) {
                            std::to_string(n.value) + "."});
       return;
   }
+}
+
+// A text setting of a few words: PlaceWithin.
+void CheckText(const ini::Entry& e, std::vector<Finding>& out) {
+  if (!ini::SameName(e.key, "PlaceWithin") || e.value.empty()) return;
+  if (ini::SameName(e.value, "screen") || ini::SameName(e.value, "workarea")) return;
+  out.push_back({true, At(e.line) + e.key + "=" + e.value + " is neither screen nor workarea, "
+                       "so Lyrafen measures the popup's place from the edges of the whole "
+                       "screen. Write PlaceWithin=workarea to keep the taskbar free, or "
+                       "PlaceWithin=screen."});
 }
 
 // "Title.left 90": the first word when it is a known key, so the line can be written out.
@@ -61,7 +187,7 @@ std::string AsSetting(const std::string& text, settingskeys::Section section) {
 // The lines of one section that Lyrafen reads as `section`; `skinName` names the skin
 // section wherever a line says where a key belongs.
 void CheckSection(const ini::Section& s, settingskeys::Section section,
-                  const std::string& skinName, std::vector<Finding>& out) {
+                  const std::string& skinName, int monitors, std::vector<Finding>& out) {
   const settingskeys::Section other = section == kGeneral ? kSkin : kGeneral;
   const std::string here = Bracketed(s.name);
   for (size_t i = 0; i < s.entries.size(); ++i) {
@@ -84,7 +210,10 @@ void CheckSection(const ini::Section& s, settingskeys::Section section,
       continue;
     }
     if (const settingskeys::Key* key = settingskeys::FindKey(section, e.key)) {
-      if (key->kind == settingskeys::kNumber) CheckNumber(e, out);
+      if (key->kind == settingskeys::kNumber)
+        CheckNumber(e, monitors, out);
+      else
+        CheckText(e, out);
       continue;
     }
     if (const settingskeys::RetiredKey* retired = settingskeys::FindRetiredKey(e.key)) {
@@ -144,22 +273,62 @@ Finding NoSkinSection(const std::vector<ini::Section>& sections, const std::stri
 
 }  // namespace
 
-std::vector<Finding> CheckSettingsFile(const std::string& file, const std::string& skinSection) {
+std::vector<Finding> CheckSettingsFile(const std::string& file, const std::string& skinSection,
+                                       int monitors) {
+  if (ini::EncodingOf(file) == ini::kUtf16Unmarked)
+    return {{true, "Lyrafen.ini is UTF-16 text without the byte-order mark that tells Windows "
+                   "so, and Windows does not read such a file as settings: every setting takes "
+                   "its default, and " + std::string(kDefaults) + " Save it again as ANSI, "
+                   "UTF-8, or Unicode (UTF-16 with its mark)."}};
   const std::vector<ini::Section> sections = ini::ReadSections(file);
   std::vector<Finding> out;
   const ini::Section* general = ini::FindSection(sections, kGeneralName);
   const ini::Section* skinPart = ini::FindSection(sections, skinSection);
   if (general) {
-    CheckSection(*general, kGeneral, skinSection, out);
+    CheckSection(*general, kGeneral, skinSection, monitors, out);
     CheckRepeatedSection(sections, *general, out);
   }
   if (!skinPart) {
     out.push_back(NoSkinSection(sections, skinSection));
   } else if (skinPart != general) {
-    CheckSection(*skinPart, kSkin, skinSection, out);
+    CheckSection(*skinPart, kSkin, skinSection, monitors, out);
     CheckRepeatedSection(sections, *skinPart, out);
   }
   return out;
+}
+
+void FindSkinLines(const std::string& file, const std::string& skinSection,
+                   skin::Description& skin) {
+  skin.lines = skin::Lines();
+  for (bool& misspelt : skin.misspelt) misspelt = false;
+  const std::vector<ini::Section> sections = ini::ReadSections(file);
+  const ini::Section* s = ini::FindSection(sections, skinSection);
+  if (!s) return;
+  auto lineOf = [s](const std::string& key) {
+    const ini::Entry* e = ini::FindEntry(*s, key);
+    return e ? e->line : 0;
+  };
+  skin.lines.popupWidth = lineOf("PopupWindow.width");
+  skin.lines.popupHeight = lineOf("PopupWindow.height");
+  skin.lines.bgImage = lineOf("BgImage");
+  skin.lines.bgImage2x = lineOf("BgImage.2x");
+  const char* const sides[skin::kSideCount] = {".top", ".left", ".bottom", ".right"};
+  for (int m = 0; m < skin::kMemberCount; ++m)
+    for (int side = 0; side < skin::kSideCount; ++side)
+      skin.lines.boxes[m][side] =
+          lineOf(skin::MemberName(skin::Member(m)) + std::string(sides[side]));
+  // A key the section does not know, nearest to a box's key that it lacks.
+  for (const ini::Entry& e : s->entries) {
+    if (!e.hasEquals || settingskeys::FindKey(kSkin, e.key) ||
+        settingskeys::FindKey(kGeneral, e.key))
+      continue;
+    const std::string meant = settingskeys::NearestKey(kSkin, e.key).name;
+    if (lineOf(meant) != 0) continue;
+    for (int m = 0; m < skin::kMemberCount; ++m)
+      for (const char* side : sides)
+        if (ini::SameName(meant, skin::MemberName(skin::Member(m)) + std::string(side)))
+          skin.misspelt[m] = true;
+  }
 }
 
 Finding MissingSettingsFile(const std::string& folder, bool textFileBeside) {

@@ -13,9 +13,15 @@
 namespace settingscheck {
 
 // The findings in the [General] section and the skin section that General names
-// (`skinSection`, as the plug-in read it), from the file's bytes.
+// (`skinSection`, as the plug-in read it), from the file's bytes. `monitors`: how many
+// monitors this system has, as EnumDisplayMonitors counts them, for the Monitor setting.
 std::vector<skin::Finding> CheckSettingsFile(const std::string& file,
-                                             const std::string& skinSection);
+                                             const std::string& skinSection, int monitors);
+
+// Where the skin's values stand in the file (skin::Lines), and the boxes that a misspelt key
+// of the skin section was meant for, which the file leaves without that key.
+void FindSkinLines(const std::string& file, const std::string& skinSection,
+                   skin::Description& skin);
 
 // There is no "Lyrafen.ini" in `folder`; `textFileBeside`: there is a "Lyrafen.ini.txt".
 skin::Finding MissingSettingsFile(const std::string& folder, bool textFileBeside);

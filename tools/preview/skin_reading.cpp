@@ -41,9 +41,46 @@ int FontNameLine(const std::string& settings, const std::string& section) {
   return entry ? entry->line : 0;
 }
 
+BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+struct Bitmap {
+  SkinBitmapCheck check;
+  bool found = false;
+  int width = 0;
+  int height = 0;
+};
+
+// A skin bitmap as the plug-in loads it: only when the check of its header lets it.
+Bitmap LoadSkinBitmap(const std::string& path) {
+  Bitmap b;
+  b.check = CheckSkinFile(path.c_str());
+  HANDLE bitmap = b.check.verdict == kSkinBitmapOk
+                      ? LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)
+                      : nullptr;
+  if (!bitmap) return b;
+  BITMAP info = {};
+  if (GetObjectA(bitmap, sizeof info, &info)) {
+    b.found = true;
+    b.width = info.bmWidth;
+    b.height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+  }
+  DeleteObject(bitmap);
+  return b;
+}
+
 }  // namespace
 
-SkinSettings ReadSkin(const std::string& pluginsFolder) {
+std::wstring Widen(const std::string& text) {
+  wchar_t wide[256];
+  if (!MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 256)) return L"";
+  return wide;
+}
+
+SkinSettings ReadSkin(const std::string& pluginsFolder, const std::wstring& userSettings) {
   SkinSettings s;
   const std::string ini = pluginsFolder + "Lyrafen.ini";
   s.settingsFound = IsFile(ini);
@@ -54,17 +91,37 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
     s.textFileBeside = IsFile(ini + ".txt");
   }
   if (s.settingsRead) s.settingsText = ReadBytes(ini);
-  // As the plug-in reads them: a file it passes over gives every default.
+  // As the plug-in reads them: a file it passes over gives every default; the per-user file's
+  // value, where it has the key, replaces the plug-ins folder's.
   const char* path = ini.c_str();
+  WIN32_FILE_ATTRIBUTE_DATA user;
+  const bool readUser =
+      !userSettings.empty() &&
+      GetFileAttributesExW(userSettings.c_str(), GetFileExInfoStandard, &user) &&
+      !(user.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      settingscheck::SettingsFileRead(uint64_t(user.nFileSizeHigh) << 32 | user.nFileSizeLow);
   auto number = [&](const char* section, const std::string& key, int fallback) {
-    if (!s.settingsRead) return fallback;
-    return int(GetPrivateProfileIntA(section, key.c_str(), fallback, path));
+    int value = s.settingsRead ? int(GetPrivateProfileIntA(section, key.c_str(), fallback, path))
+                               : fallback;
+    if (!readUser) return value;
+    return int(GetPrivateProfileIntW(Widen(section).c_str(), Widen(key).c_str(), value,
+                                     userSettings.c_str()));
   };
   auto text = [&](const char* section, const char* key, const char* fallback) {
-    if (!s.settingsRead) return std::string(fallback);
     char value[64];
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, path);
-    return std::string(value);
+    if (s.settingsRead)
+      GetPrivateProfileStringA(section, key, fallback, value, sizeof value, path);
+    else
+      lstrcpynA(value, fallback, sizeof value);
+    if (!readUser) return std::string(value);
+    wchar_t wide[64];
+    GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), Widen(value).c_str(),
+                             wide, 64, userSettings.c_str());
+    char narrow[128];
+    if (!WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr))
+      return std::string(value);
+    narrow[63] = '\0';
+    return std::string(narrow);
   };
   s.stayVisible = number("General", "StayVisible", 1) != 0;
   s.popupDuration = number("General", "PopupDuration", 3000);
@@ -89,6 +146,7 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
                                 component("TransparentColor.G", 0),
                                 component("TransparentColor.B", 255));
   s.skin.windowColor = GetSysColor(COLOR_WINDOW);  // the popup class's background brush
+  EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&s.monitors));
 
   s.font.face = text(section, "FontName", "Tahoma");
   s.font.line = FontNameLine(s.settingsText, s.sectionName);
@@ -96,24 +154,23 @@ SkinSettings ReadSkin(const std::string& pluginsFolder) {
   s.font.exists = font.exists;
   s.font.used = font.used;
 
-  // The bitmap as the plug-in loads it: only when the check of its header lets it.
-  const std::string image = pluginsFolder + s.skin.bgImage;
-  s.skin.bitmapCheck = CheckSkinFile(image.c_str());
-  HANDLE bitmap = s.skin.bitmapCheck.verdict == kSkinBitmapOk
-                      ? LoadImageA(nullptr, image.c_str(), IMAGE_BITMAP, 0, 0,
-                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE)
-                      : nullptr;
-  if (bitmap) {
-    BITMAP info = {};
-    if (GetObjectA(bitmap, sizeof info, &info)) {
-      s.skin.bitmapFound = true;
-      s.skin.bitmapWidth = info.bmWidth;
-      s.skin.bitmapHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    }
-    DeleteObject(bitmap);
+  s.skin.bgImage2x = text(section, "BgImage.2x", "");
+  if (s.settingsRead) settingscheck::FindSkinLines(s.settingsText, s.sectionName, s.skin);
+
+  const Bitmap one = LoadSkinBitmap(pluginsFolder + s.skin.bgImage);
+  s.skin.bitmapCheck = one.check;
+  s.skin.bitmapFound = one.found;
+  s.skin.bitmapWidth = one.width;
+  s.skin.bitmapHeight = one.height;
+  if (!s.skin.bgImage2x.empty()) {
+    const Bitmap two = LoadSkinBitmap(pluginsFolder + s.skin.bgImage2x);
+    s.skin.bitmap2xCheck = two.check;
+    s.skin.bitmap2xFound = two.found;
+    s.skin.bitmap2xWidth = two.width;
+    s.skin.bitmap2xHeight = two.height;
   }
   if (s.skin.bitmapFound && s.skin.bitmapCheck.bitsPerPixel == 32) {
-    const std::string bytes = ReadBytes(image);
+    const std::string bytes = ReadBytes(pluginsFolder + s.skin.bgImage);
     s.skin.seeThroughAlphaPixels = SeeThroughAlphaPixels(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), s.skin.bitmapCheck);
   }

@@ -23,9 +23,11 @@ struct SkinSettings {
   int alphaBlendValue = 196;
   bool stayVisible = true;
   int popupDuration = 3000;
+  int monitors = 0;  // as EnumDisplayMonitors counts them on this system
 };
 
-// `pluginsFolder` ends in a backslash.
-SkinSettings ReadSkin(const std::string& pluginsFolder);
+// `pluginsFolder` ends in a backslash. `userSettings`: the per-user settings file, read after
+// the plug-ins folder's as the plug-in reads it (a key there wins); empty to leave it out.
+SkinSettings ReadSkin(const std::string& pluginsFolder, const std::wstring& userSettings);
 
 }  // namespace preview

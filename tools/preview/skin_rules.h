@@ -31,6 +31,19 @@ Member ButtonOfSprite(Member sprite);   // the button whose rectangle a sprite i
 
 constexpr int kCoverSize = 75;  // the bridge always makes a 75 x 75 cover
 
+// A box's four keys in the order the plug-in reads them.
+enum Side { kTopSide, kLeftSide, kBottomSide, kRightSide, kSideCount };
+
+// Where the skin's values stand in "Lyrafen.ini": the line of each, 0 for a value the file
+// leaves out (then it is the default).
+struct Lines {
+  int popupWidth = 0;
+  int popupHeight = 0;
+  int bgImage = 0;
+  int bgImage2x = 0;
+  int boxes[kMemberCount][kSideCount] = {};
+};
+
 struct Description {
   int popupWidth = 225;
   int popupHeight = 85;
@@ -49,6 +62,17 @@ struct Description {
   // Windows' window colour (COLOR_WINDOW), the popup class's background: what shows where
   // the skin bitmap does not reach.
   uint32_t windowColor = 0xFFFFFF;
+  // The picture for 175 % and above (BgImage.2x), drawn at twice every size and place; empty
+  // when the skin has none. Checked like the one above.
+  std::string bgImage2x;
+  bool bitmap2xFound = false;
+  int bitmap2xWidth = 0;
+  int bitmap2xHeight = 0;
+  SkinBitmapCheck bitmap2xCheck;
+  Lines lines;
+  // A box one of whose keys is misspelt: that is told already, with the key meant, so the box
+  // it leaves empty is not told again.
+  bool misspelt[kMemberCount] = {};
 };
 
 struct Finding {
@@ -56,9 +80,10 @@ struct Finding {
   std::string text;
 };
 
-// Every mistake found, problems first in the order the checks run: the bitmap, then each
-// rectangle, then the sprites, then the buttons that overlap, then the text boxes that lie
-// over the cover or a button.
+// Every mistake found, problems first in the order the checks run: the bitmap, the 2x one,
+// then each rectangle, then the sprites, then the buttons that overlap, then the text boxes
+// that lie over the cover or a button. Each begins with the lines of Lyrafen.ini it comes from
+// ("Lyrafen.ini line 12: ", "Lyrafen.ini lines 20-23: "), where the file has them.
 std::vector<Finding> CheckSkin(const Description& skin);
 
 // The problems, then the notes, each in the order given.

@@ -106,4 +106,62 @@ TEST(ProfileNumber, WhatGetPrivateProfileIntReads) {
   }
 }
 
+// UTF-16 in either byte order, `text` written with one unit a character (or two, where the
+// text holds a pair), after the byte-order mark when `mark`.
+std::string Utf16(const std::u16string& text, bool bigEndian, bool mark) {
+  std::string bytes;
+  std::u16string units = mark ? u"\xFEFF" + text : text;
+  for (char16_t u : units) {
+    const char high = char(u >> 8), low = char(u & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// As the profile functions take a file's bytes under Wine (measured with
+// GetPrivateProfileStringA): UTF-16 with its mark in either order is read, without it not.
+TEST(IniEncoding, Utf16WithItsMarkIsReadWithoutItNot) {
+  const std::u16string text =
+      u"[General]\r\nskin=Caf\u00E9 \U0001F3B5\r\n\r\n[skin]\r\nTitle.left=88\r\n";
+  const std::string utf8 =
+      "[General]\r\nskin=Caf\xC3\xA9 \xF0\x9F\x8E\xB5\r\n\r\n[skin]\r\nTitle.left=88\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    ini::FileEncoding encoding;
+    bool read;
+  } cases[] = {
+      {"8-bit", utf8, ini::kEightBit, true},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, ini::kUtf8Marked, true},
+      {"UTF-16 little-endian with its mark", Utf16(text, false, true), ini::kUtf16Marked, true},
+      {"UTF-16 big-endian with its mark", Utf16(text, true, true), ini::kUtf16Marked, true},
+      {"UTF-16 little-endian without", Utf16(text, false, false), ini::kUtf16Unmarked, false},
+      {"UTF-16 big-endian without", Utf16(text, true, false), ini::kUtf16Unmarked, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ini::EncodingOf(c.bytes), c.encoding);
+    const std::vector<ini::Section> sections = ini::ReadSections(c.bytes);
+    if (!c.read) {
+      EXPECT_TRUE(sections.empty());
+      continue;
+    }
+    ASSERT_EQ(sections.size(), 2u);
+    ASSERT_EQ(sections[0].entries.size(), 1u);
+    EXPECT_EQ(sections[0].entries[0].value, "Caf\xC3\xA9 \xF0\x9F\x8E\xB5");
+    EXPECT_EQ(sections[1].line, 4);
+    ASSERT_EQ(sections[1].entries.size(), 1u);
+    EXPECT_EQ(sections[1].entries[0].line, 5) << "lines count as in the 8-bit file";
+    EXPECT_EQ(sections[1].entries[0].value, "88");
+  }
+  // A surrogate without its other half, and an odd last byte.
+  std::string broken = Utf16(u"[skin]\r\nFontName=a", false, true);
+  broken += std::string("\x00\xD8", 2) + "b" + std::string(1, '\0') + "\x01";
+  const std::vector<ini::Section> sections = ini::ReadSections(broken);
+  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_EQ(sections[0].entries.size(), 1u);
+  EXPECT_EQ(sections[0].entries[0].value, "a\xEF\xBF\xBD" "b");
+}
+
 }  // namespace

@@ -96,7 +96,8 @@ TEST(SettingsFile, EachMistakeNamesTheLineAndWhatToDo) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<Finding> findings = settingscheck::CheckSettingsFile(c.file, c.skinSection);
+    const std::vector<Finding> findings =
+        settingscheck::CheckSettingsFile(c.file, c.skinSection, 1);
     ASSERT_EQ(findings.size(), 1u) << All(findings);
     EXPECT_EQ(findings[0].problem, c.problem);
     EXPECT_EQ(findings[0].text.rfind(c.says, 0), 0u) << findings[0].text;
@@ -123,20 +124,190 @@ TEST(SettingsFile, WhatIsReadAsWrittenIsNotReported) {
        "skin"},
       {"an empty second section", "[skin]\nTitle.left=88\n[skin]\n", "skin"},
       {"no [General] at all", "[skin]\nTitle.left=88\n", "skin"},
+      {"values at the ends of their ranges",
+       "[General]\nAlphaBlendValue=0\nMonitor=-1\nPopupDuration=100\nPlaceWithin=WorkArea\n"
+       "[skin]\nFontColor.R=255\nFontColor.G=0\nTransparentColor.B=255\n",
+       "skin"},
+      {"the main monitor and the one there is",
+       "[General]\nMonitor=0\nPlaceWithin=screen\n[skin]\n[Other]\n[General]\n", "skin"},
+      {"monitor 1 of 1", "[General]\nMonitor=1\nPlaceWithin=\n[skin]\n", "skin"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file =
         c.file ? c.file : defaultskin::SettingsText(defaultskin::Layout());
-    EXPECT_EQ(All(settingscheck::CheckSettingsFile(file, c.skinSection)), "");
+    EXPECT_EQ(All(settingscheck::CheckSettingsFile(file, c.skinSection, 1)), "");
   }
+}
+
+// A number Lyrafen reads as written but takes otherwise: only its low byte, a display time
+// bounded or in other units, a monitor that is not there; and a place it does not know.
+TEST(SettingsFile, ValuesThatWrapOrAreOutOfRange) {
+  const struct {
+    const char* name;
+    const char* file;
+    int monitors;
+    bool problem;
+    const char* says;  // the whole finding; the file has no other
+  } cases[] = {
+      {"opacity past 255", "[General]\nStayVisible=1\nAlphaBlendValue=300\n[skin]\n", 1, true,
+       "Lyrafen.ini line 3: AlphaBlendValue=300 is outside 0 to 255: Lyrafen keeps only its low "
+       "byte and reads it as 44, an opacity of 44 out of 255. Write a value from 0 (invisible) "
+       "to 255 (opaque)."},
+      {"opacity of 256", "[General]\nAlphaBlendValue=256\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: AlphaBlendValue=256 is outside 0 to 255: Lyrafen keeps only its low "
+       "byte and reads it as 0, an opacity of 0 out of 255."},
+      {"negative opacity", "[General]\nAlphaBlendValue=-1\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: AlphaBlendValue=-1 is outside 0 to 255: Lyrafen keeps only its low "
+       "byte and reads it as 255,"},
+      {"colour past 255", "[skin]\nFontColor.R=300\n", 1, true,
+       "Lyrafen.ini line 2: FontColor.R=300 is outside 0 to 255: Lyrafen keeps only its low byte "
+       "and reads it as 44. Write a value from 0 to 255."},
+      {"negative colour key, in any case", "[General]\n[SKIN]\ntransparentcolor.b=-2\n", 1, true,
+       "Lyrafen.ini line 3: transparentcolor.b=-2 is outside 0 to 255: Lyrafen keeps only its "
+       "low byte and reads it as 254."},
+      {"a place it does not know", "[General]\nPlaceWithin=work area\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PlaceWithin=work area is neither screen nor workarea, so Lyrafen "
+       "measures the popup's place from the edges of the whole screen. Write "
+       "PlaceWithin=workarea to keep the taskbar free, or PlaceWithin=screen."},
+      {"a monitor beyond those here", "[General]\nMonitor=3\n[skin]\n", 2, false,
+       "Lyrafen.ini line 2: Monitor=3, but this system has 2 monitors (counted with "
+       "EnumDisplayMonitors where the checker runs), so here Lyrafen puts the popup on the main "
+       "monitor; on a system with 3 monitors or more it goes on monitor 3. Write 0 for the main "
+       "monitor, 1 to 2 for one of them, or -1 for the one iTunes' window is on."},
+      {"monitor 2 of 1", "[General]\nMonitor=2\n[skin]\n", 1, false,
+       "Lyrafen.ini line 2: Monitor=2, but this system has 1 monitor (counted with"},
+      {"no monitor at all", "[General]\nMonitor=-2\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: Monitor=-2 is not a monitor, so Lyrafen puts the popup on the main "
+       "monitor. Write 0 for the main monitor, 1 to 1 for one of them, or -1 for the one "
+       "iTunes' window is on."},
+      {"seconds", "[General]\nPopupDuration=3s\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=3s has a unit, but Lyrafen reads only the 3 at its "
+       "start, as milliseconds, so it shows the popup for 100 ms. PopupDuration is in "
+       "milliseconds: write PopupDuration=3000."},
+      {"seconds in words, a fraction", "[General]\nPopupDuration=2.5 Seconds\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=2.5 Seconds has a unit, but Lyrafen reads only the 2 "
+       "at its start, as milliseconds, so it shows the popup for 100 ms. PopupDuration is in "
+       "milliseconds: write PopupDuration=2500."},
+      {"many seconds", "[General]\nPopupDuration=120 sec\n[skin]\n", 1, true,
+       "so it shows the popup for 120 ms. PopupDuration is in milliseconds: write "
+       "PopupDuration=120000."},
+      {"milliseconds", "[General]\nPopupDuration=3000ms\n[skin]\n", 1, false,
+       "Lyrafen.ini line 2: PopupDuration=3000ms has a unit: Lyrafen reads only the 3000 at its "
+       "start, as milliseconds, which is what it says. PopupDuration is always in "
+       "milliseconds: write PopupDuration=3000."},
+      {"a unit it does not know", "[General]\nPopupDuration=3min\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=3min is not a whole number: Lyrafen reads only the 3 "
+       "at its start. Write PopupDuration=3 if that is what you mean."},
+      {"seconds without a unit", "[General]\nPopupDuration=5\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=5 is shorter than 100 ms, so Lyrafen shows the popup "
+       "for 100 ms, too short to read. PopupDuration is in milliseconds: for 5 seconds write "
+       "PopupDuration=5000."},
+      {"one second", "[General]\nPopupDuration=1\n[skin]\n", 1, true,
+       "for 1 second write PopupDuration=1000."},
+      {"no time", "[General]\nPopupDuration=0\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=0 is shorter than 100 ms, so Lyrafen shows the popup "
+       "for 100 ms, too short to read. PopupDuration is in milliseconds: write "
+       "PopupDuration=3000 for three seconds."},
+      {"a negative time", "[General]\nPopupDuration=-5\n[skin]\n", 1, true,
+       "Lyrafen.ini line 2: PopupDuration=-5 is below 0, so Lyrafen shows the popup for 3000 "
+       "ms, its default. PopupDuration is in milliseconds: write PopupDuration=3000 for three "
+       "seconds."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Finding> findings =
+        settingscheck::CheckSettingsFile(c.file, "skin", c.monitors);
+    ASSERT_EQ(findings.size(), 1u) << All(findings);
+    EXPECT_EQ(findings[0].problem, c.problem);
+    const std::string says = c.says;
+    if (says.rfind("Lyrafen.ini line", 0) == 0)
+      EXPECT_EQ(findings[0].text.rfind(says, 0), 0u) << findings[0].text;
+    else
+      EXPECT_NE(findings[0].text.find(says), std::string::npos) << findings[0].text;
+  }
+}
+
+// A UTF-16 file with its mark is checked as the plug-in reads it, line for line as the 8-bit
+// one; without the mark the plug-in reads none of it, and that is the one finding.
+TEST(SettingsFile, Utf16IsCheckedAsThePluginReadsIt) {
+  const std::string text = "[General]\r\nAlphaBlendValue=300\r\n[skin]\r\nTitle.left=ninety\r\n";
+  auto utf16 = [&text](bool bigEndian, bool mark) {
+    std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) {
+      bytes += bigEndian ? '\0' : c;
+      bytes += bigEndian ? c : '\0';
+    }
+    return bytes;
+  };
+  const std::string eightBit = All(settingscheck::CheckSettingsFile(text, "skin", 1));
+  ASSERT_NE(eightBit.find("line 2: AlphaBlendValue=300"), std::string::npos) << eightBit;
+  ASSERT_NE(eightBit.find("line 4: Title.left=ninety"), std::string::npos) << eightBit;
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    EXPECT_EQ(All(settingscheck::CheckSettingsFile(utf16(bigEndian, true), "skin", 1)), eightBit);
+    const std::vector<Finding> unmarked =
+        settingscheck::CheckSettingsFile(utf16(bigEndian, false), "skin", 1);
+    ASSERT_EQ(unmarked.size(), 1u) << All(unmarked);
+    EXPECT_TRUE(unmarked[0].problem);
+    EXPECT_EQ(unmarked[0].text,
+              "Lyrafen.ini is UTF-16 text without the byte-order mark that tells Windows so, and "
+              "Windows does not read such a file as settings: every setting takes its default, "
+              "and every box is empty: the popup shows no text and its buttons cannot be "
+              "pressed. Save it again as ANSI, UTF-8, or Unicode (UTF-16 with its mark).");
+  }
+}
+
+// Where each skin value stands, for the skin checks' line numbers, and the boxes a misspelt
+// key leaves without the key it was meant to be.
+TEST(SkinLines, EachValueItsLineAndTheBoxesAMisspeltKeyWasMeantFor) {
+  const std::string file =
+      "[General]\n"                 // 1
+      "skin=Dark\n"                 // 2
+      "NextBtn.rigth=9\n"           // 3: in [General], not the skin's
+      "[Dark]\n"                    // 4
+      "PopupWindow.width=225\n"     // 5
+      "bgimage=dark.bmp\n"          // 6
+      "BgImage.2x=dark-2x.bmp\n"    // 7
+      "Title.top=5\n"               // 8
+      "Title.left=88\n"             // 9
+      "Title.bottom=20\n"           // 10
+      "Title.rigth=218\n"           // 11: Title.right meant, and missing
+      "Album.lfet=88\n"             // 12: Album.left meant, but the section has it
+      "Album.left=88\n"             // 13
+      "PrevBtn.top=61\n"            // 14
+      "PrevBtn.top=62\n"            // 15: again; the first is read
+      "Color=1\n"                   // 16: nearest to no box key
+      "[Spare]\n"
+      "Artist.rigth=1\n";           // not the skin section
+  skin::Description d;
+  settingscheck::FindSkinLines(file, "Dark", d);
+  EXPECT_EQ(d.lines.popupWidth, 5);
+  EXPECT_EQ(d.lines.popupHeight, 0);
+  EXPECT_EQ(d.lines.bgImage, 6);
+  EXPECT_EQ(d.lines.bgImage2x, 7);
+  const int title[] = {8, 9, 10, 0};
+  for (int side = 0; side < skin::kSideCount; ++side)
+    EXPECT_EQ(d.lines.boxes[skin::kTitle][side], title[side]) << side;
+  EXPECT_EQ(d.lines.boxes[skin::kAlbum][skin::kLeftSide], 13);
+  EXPECT_EQ(d.lines.boxes[skin::kPrevBtn][skin::kTopSide], 14);
+  for (int m = 0; m < skin::kMemberCount; ++m) {
+    SCOPED_TRACE(skin::MemberName(skin::Member(m)));
+    EXPECT_EQ(d.misspelt[m], m == skin::kTitle);
+  }
+  // Read again for another section, nothing of the first stays.
+  settingscheck::FindSkinLines(file, "Spare", d);
+  EXPECT_EQ(d.lines.bgImage, 0);
+  EXPECT_EQ(d.lines.boxes[skin::kTitle][skin::kTopSide], 0);
+  EXPECT_FALSE(d.misspelt[skin::kTitle]);
+  EXPECT_TRUE(d.misspelt[skin::kArtist]);
 }
 
 TEST(SettingsFile, EveryMistakeIsReportedInFileOrder) {
   const std::vector<Finding> findings = settingscheck::CheckSettingsFile(
       "[General]\nAlphaBlendValue=high\nFontName=Arial\n[skin]\nTitle.left=ninety\n"
       "NextBtn.rigth=1\n",
-      "skin");
+      "skin", 1);
   ASSERT_EQ(findings.size(), 4u) << All(findings);
   const char* lines[] = {"line 2: AlphaBlendValue=high", "line 3: FontName belongs in [skin]",
                          "line 5: Title.left=ninety", "line 6: NextBtn.rigth"};

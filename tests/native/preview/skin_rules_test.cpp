@@ -321,4 +321,166 @@ TEST(SkinCheck, ProblemsComeBeforeNotes) {
   EXPECT_FALSE(findings.back().problem);
 }
 
+// The sound skin as a file lays it out: each box's four keys on lines of their own, from
+// line 10 on, in the order of the boxes; the size on lines 3 and 4, the pictures on 5 and 6.
+Description SoundSkinWithLines() {
+  Description d = SoundSkin();
+  d.lines.popupHeight = 3;
+  d.lines.popupWidth = 4;
+  d.lines.bgImage = 5;
+  d.lines.bgImage2x = 6;
+  for (int m = 0; m < skin::kMemberCount; ++m)
+    for (int side = 0; side < skin::kSideCount; ++side) d.lines.boxes[m][side] = 10 + 4 * m + side;
+  return d;
+}
+
+// The finding of a box or a sprite begins with the lines its values stand on.
+TEST(SkinCheck, EachFindingNamesItsLines) {
+  const Mistake cases[] = {
+      {"a box", [](Description& d) { d.boxes[skin::kTitle].right = 101; }, true,
+       "Lyrafen.ini lines 10-13: Title (left 40, top 2, right 101, bottom 14) lies partly "
+       "outside the 100 x 40 popup"},
+      {"a box left out, its keys on lines apart",
+       [](Description& d) {
+         d.boxes[skin::kAlbum] = {};
+         d.lines.boxes[skin::kAlbum][skin::kTopSide] = 90;
+         d.lines.boxes[skin::kAlbum][skin::kBottomSide] = 0;
+       },
+       false, "Lyrafen.ini lines 19, 21 and 90: Album is left out (all four values 0)"},
+      {"a box with one key in the file",
+       [](Description& d) {
+         d.boxes[skin::kNextBtn] = {30, 30, 20, 40};
+         for (int& line : d.lines.boxes[skin::kNextBtn]) line = 0;
+         d.lines.boxes[skin::kNextBtn][skin::kRightSide] = 44;
+       },
+       true, "Lyrafen.ini line 44: NextBtn (left 30, top 30, right 20, bottom 40) is empty"},
+      {"a sprite, by its top and left",
+       [](Description& d) { d.boxes[skin::kPlayPausePause].left = 151; }, true,
+       "Lyrafen.ini lines 34-35: The sprite at PlayPausePause.left 151"},
+      {"two buttons", [](Description& d) { d.boxes[skin::kPlayPauseBtn].left = 9; }, true,
+       "Lyrafen.ini lines 26-33: PrevBtn (left 0, top 30, right 10, bottom 40) and PlayPauseBtn"},
+      {"a line over the cover", [](Description& d) { d.boxes[skin::kTitle].left = 37; }, true,
+       "Lyrafen.ini lines 10-13 and 22-25: Title (left 37, top 2, right 88, bottom 14) "
+       "overlaps Artwork"},
+      {"the bitmap", [](Description& d) { d.bitmapWidth = 60; }, true,
+       "Lyrafen.ini line 5: The skin bitmap \"bg.bmp\" is 60 x 40 pixels"},
+      {"the size", [](Description& d) { d.popupWidth = 0; }, true,
+       "Lyrafen.ini lines 3-4: The popup is 0 x 40 pixels"},
+  };
+  for (const Mistake& c : cases) {
+    SCOPED_TRACE(c.name);
+    Description d = SoundSkinWithLines();
+    c.make(d);
+    bool found = false;
+    for (const Finding& f : skin::CheckSkin(d))
+      if (f.text.rfind(c.says, 0) == 0) {
+        found = true;
+        EXPECT_EQ(f.problem, c.problem) << f.text;
+      }
+    EXPECT_TRUE(found) << "findings:\n" << Problems(skin::CheckSkin(d));
+  }
+}
+
+// A box that a misspelt key leaves empty is told once, by the key's own finding; whatever
+// else is wrong with it is still told.
+TEST(SkinCheck, ABoxLeftEmptyByAMisspeltKeyIsNotToldAgain) {
+  const struct {
+    const char* name;
+    std::function<void(Description&)> make;
+    const char* says;  // null: nothing about the box
+  } cases[] = {
+      {"empty", [](Description& d) { d.boxes[skin::kNextBtn].right = 0; }, nullptr},
+      {"left out", [](Description& d) { d.boxes[skin::kNextBtn] = {}; }, nullptr},
+      {"outside all the same", [](Description& d) { d.boxes[skin::kNextBtn].right = 120; },
+       "NextBtn (left 20, top 30, right 120, bottom 40) lies partly outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Description d = SoundSkin();
+    c.make(d);
+    d.misspelt[skin::kNextBtn] = true;
+    std::string about;
+    for (const Finding& f : skin::CheckSkin(d))
+      if (f.text.find("NextBtn (") == 0 || f.text.find("NextBtn is") == 0) about += f.text + "\n";
+    if (!c.says)
+      EXPECT_EQ(about, "");
+    else
+      EXPECT_NE(about.find(c.says), std::string::npos) << about;
+    if (c.says) continue;
+    d.misspelt[skin::kNextBtn] = false;  // without the misspelling the box is told
+    bool told = false;
+    for (const Finding& f : skin::CheckSkin(d)) told |= f.text.find("NextBtn") == 0;
+    EXPECT_TRUE(told);
+  }
+}
+
+// The 2x picture is checked like the 1x one: there, a bitmap the plug-in accepts, twice the
+// popup's size, each sprite inside it at twice its place and size.
+TEST(SkinCheck, The2xPictureIsCheckedLikeThe1xOne) {
+  auto with2x = [](Description& d) {
+    d.bgImage2x = "sound-2x.bmp";
+    d.bitmap2xFound = true;
+    d.bitmap2xWidth = 320;
+    d.bitmap2xHeight = 80;
+  };
+  const struct {
+    const char* name;
+    std::function<void(Description&)> make;
+    const char* says;  // the whole finding about the 2x picture; null: none
+  } cases[] = {
+      {"twice the sound skin", [](Description&) {}, nullptr},
+      {"no 2x picture named",
+       [](Description& d) {
+         d.bgImage2x.clear();
+         d.bitmap2xFound = false;
+       },
+       nullptr},
+      {"not found",
+       [](Description& d) {
+         d.bitmap2xFound = false;
+         d.bitmap2xCheck.verdict = kSkinBitmapUnreadable;
+       },
+       "Lyrafen.ini line 6: The 2x skin bitmap \"sound-2x.bmp\" (BgImage.2x) was not found or "
+       "is not a Windows bitmap: at 175 % and above the popup draws BgImage enlarged instead, "
+       "less sharp."},
+      {"refused by the plug-in's check",
+       [](Description& d) {
+         d.bitmap2xFound = false;
+         d.bitmap2xCheck.verdict = kSkinNotABitmap;
+       },
+       "Lyrafen.ini line 6: The 2x skin bitmap \"sound-2x.bmp\" (BgImage.2x) is not a Windows "
+       "bitmap file: at 175 % and above the popup draws BgImage enlarged instead, less sharp."},
+      {"the 1x size", [](Description& d) { d.bitmap2xWidth = 160; },
+       "Lyrafen.ini line 6: The 2x skin bitmap \"sound-2x.bmp\" is 160 x 80 pixels, smaller "
+       "than twice the 100 x 40 popup: at 175 % and above the popup draws BgImage enlarged "
+       "instead, less sharp. Make the 2x bitmap at least 200 x 80, the 1x one drawn at twice "
+       "its size."},
+      {"a row short", [](Description& d) { d.bitmap2xHeight = 79; },
+       "Lyrafen.ini line 6: The 2x skin bitmap \"sound-2x.bmp\" is 320 x 79 pixels, smaller "
+       "than twice the 100 x 40 popup: at 175 % and above the popup draws BgImage enlarged "
+       "instead, less sharp. Make the 2x bitmap at least 200 x 80, the 1x one drawn at twice "
+       "its size."},
+      {"a sprite past it",
+       [](Description& d) { d.bitmap2xWidth = 300; },
+       "Lyrafen.ini lines 58-59: The sprite at RepeatOne.left 150, RepeatOne.top 30 is at x "
+       "300, y 60 in the 2x skin bitmap \"sound-2x.bmp\" and twice as large as RepeatBtn (20 x "
+       "20), so it would reach to x 320, y 80, outside that 300 x 80 bitmap: at 175 % and "
+       "above that button does not show the sprite as drawn. Draw the sprite at twice its "
+       "place."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Description d = SoundSkinWithLines();
+    with2x(d);
+    c.make(d);
+    std::string about2x;
+    for (const Finding& f : skin::CheckSkin(d))
+      if (f.text.find("2x") != std::string::npos) {
+        EXPECT_TRUE(f.problem) << f.text;
+        about2x += f.text + "\n";
+      }
+    EXPECT_EQ(about2x, c.says ? std::string(c.says) + "\n" : "");
+  }
+}
+
 }  // namespace

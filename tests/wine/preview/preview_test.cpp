@@ -86,14 +86,17 @@ std::string Quote(std::string s) {
   return "\"" + s + "\"";
 }
 
-// A plug-ins folder with the built DLLs and the default skin.
+// A plug-ins folder with the built DLLs and the default skins, each at 1x and 2x.
 std::string MakePlugins(const std::string& folder) {
   CreateDirectoryA(folder.c_str(), nullptr);
   for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
     EXPECT_TRUE(hostdouble::CopyFromBin(dll, folder + dll)) << dll;
   skin::Description layout = defaultskin::Layout();
   EXPECT_TRUE(WriteText(folder + "Lyrafen.ini", defaultskin::SettingsText(layout)));
-  EXPECT_TRUE(canvas::WriteBmp(defaultskin::DrawBitmap(layout), folder + "bg.bmp"));
+  for (defaultskin::Look look : defaultskin::kLooks)
+    for (int scale : defaultskin::kScales)
+      EXPECT_TRUE(canvas::WriteBmp(defaultskin::DrawBitmap(layout, look, scale),
+                                   folder + defaultskin::PictureOf(look, scale)));
   return folder;
 }
 
@@ -623,8 +626,9 @@ std::string OtherBuildHeaders() {
 
 const char* const kOtherBuildSays =
     sizeof(void*) == 8
-        ? "is the 32-bit plug-in, and this lyrafen_preview is the 64-bit one: run the preview "
-          "host of its build, build/win32/bin/lyrafen_preview.exe (with dist/win32/Plug-ins)"
+        ? "is the 32-bit plug-in, and this lyrafen_preview is the 64-bit one: run the 32-bit "
+          "lyrafen_preview.exe of the skin-preview package, or "
+          "build/win32/bin/lyrafen_preview.exe, with the same --plugins"
         : "is the 64-bit plug-in, and this lyrafen_preview is the 32-bit one: run the preview "
           "host of its build, build/win64/bin/lyrafen_preview.exe (with dist/win64/Plug-ins)";
 const char* const kNotADllSays =
@@ -648,7 +652,8 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
       {"the other build's plug-in", kOneShot, Plugin::kOtherBuild, nullptr, 3, kOtherBuildSays},
       {"a plug-in that is no DLL", kOneShot, Plugin::kNotADll, nullptr, 3, kNotADllSays},
       {"missing bitmap", kOneShot, Plugin::kBuilt, "[General]\r\n[skin]\r\nBgImage=gone.bmp\r\n", 1,
-       "skin: problem: The skin bitmap \"gone.bmp\" (BgImage) was not found"},
+       "skin: problem: Lyrafen.ini line 3: The skin bitmap \"gone.bmp\" (BgImage) was not "
+       "found"},
       {"nowhere to leave to", "track t1 name=x\nplay t1\nhover\nleave\nscreenshot a\n",
        Plugin::kBuilt,
        // as large as the screen (a larger size is cut to it), at no distance from the corner
@@ -688,6 +693,35 @@ TEST(PreviewFailures, ArePlainAndStopTheRun) {
     EXPECT_EQ(code, c.exitCode) << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
   }
+}
+
+// Laid out as the skin-preview package lays it out, lyrafen_preview.exe with the Plug-ins
+// folder of its own build beside it, the preview host names that folder for a plug-ins folder
+// of the other build, and what it names is there.
+TEST(PreviewFailures, TheOtherBuildsPluginNamesWhatThePackageHolds) {
+  const std::string package = hostdouble::StageFolder() + "package\\";
+  CreateDirectoryA(package.c_str(), nullptr);
+  ASSERT_TRUE(hostdouble::CopyFromBin("lyrafen_preview.exe", package + "lyrafen_preview.exe"));
+  MakePlugins(package + "Plug-ins\\");
+  const std::string other = MakePlugins(package + "other\\");
+  ASSERT_TRUE(WriteText(other + "Lyrafen.dll", OtherBuildHeaders()));
+  ASSERT_TRUE(WriteText(package + "test.scenario", "screenshot only\n"));
+  const int code = RunCaptured(Quote(package + "lyrafen_preview.exe") + " --plugins " +
+                                   Quote(other) + " --out " + Quote(package + "out") + " " +
+                                   Quote(package + "test.scenario"),
+                               package + "output.txt");
+  const std::string output = hostdouble::ReadWholeFile(package + "output.txt");
+  EXPECT_EQ(code, 3) << output;
+  const char* own = sizeof(void*) == 8 ? "64-bit" : "32-bit";
+  const std::string says = std::string("this lyrafen_preview is the ") + own +
+                           " one: copy Lyrafen.ini and the skin's pictures from there into \"" +
+                           package + "Plug-ins\\\" beside this lyrafen_preview.exe, which holds "
+                           "the " + own + " Lyrafen.dll and Pictavo.dll (a skin looks the same "
+                           "to both builds), and run lyrafen_preview without --plugins";
+  EXPECT_NE(output.find(says), std::string::npos) << output;
+  for (const char* dll : {"Lyrafen.dll", "Pictavo.dll"})
+    EXPECT_NE(GetFileAttributesA((package + "Plug-ins\\" + dll).c_str()), INVALID_FILE_ATTRIBUTES)
+        << dll;
 }
 
 // The skin checks that need this system: a font it has and one it lacks, the face Windows
@@ -812,6 +846,7 @@ struct SkinCase {
   const char* scenario;
   int exitCode;
   std::vector<std::string> says;
+  std::vector<std::string> never = {};  // what the output must not say
 };
 
 class SkinChecks : public PopupPictures {
@@ -839,6 +874,15 @@ class SkinChecks : public PopupPictures {
 
 const std::string kShipped = defaultskin::SettingsText(defaultskin::Layout());
 
+// The lines of a box's four keys in the dark skin's section of the shipped file, "20-23".
+std::string BoxLines(const std::string& text, const std::string& box) {
+  const std::string top = box + ".top=";
+  size_t at = text.find(top);
+  int first = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i) first += text[i] == '\n';
+  return std::to_string(first) + "-" + std::to_string(first + 3);
+}
+
 void WriteSettings(const std::string& plugins, const std::string& text) {
   EXPECT_TRUE(WriteText(plugins + "Lyrafen.ini", text));
 }
@@ -862,15 +906,18 @@ TEST_F(SkinChecks, EachMistakeIsToldWithItsLine) {
             std::to_string(LineOf(kShipped, "NextBtn.right=156")) +
             ": NextBtn.rigth is not a setting Lyrafen knows, so it is ignored. Did you mean "
             "NextBtn.right?",
-        // and what it leaves: the button has no right edge
-        "NextBtn (left 134, top 61, right 0, bottom 81) is empty"}},
+       },
+       // one mistake, one finding: not again for the button it leaves without a right edge
+       {"NextBtn (left 134, top 61, right 0, bottom 81) is empty"}},
       {"over-cover",
        [](const std::string& p) {
          WriteSettings(p, ReplaceLine(kShipped, "Artist.left=88", "Artist.left=60"));
        },
        kPlayOne, 1,
-       {"skin: problem: Artist (left 60, top 26, right 328, bottom 42) overlaps Artwork (left 5, "
-        "top 5, right 80, bottom 80): the artist line is drawn over the cover there."}},
+       {"skin: problem: Lyrafen.ini lines " + BoxLines(kShipped, "Artist") + " and " +
+        BoxLines(kShipped, "Artwork") + ": Artist (left 60, top 26, right 328, bottom 42) "
+        "overlaps Artwork (left 5, top 5, right 80, bottom 80): the artist line is drawn over "
+        "the cover there."}},
       {"font",
        [](const std::string& p) {
          WriteSettings(p,
@@ -893,7 +940,8 @@ TEST_F(SkinChecks, EachMistakeIsToldWithItsLine) {
          EXPECT_TRUE(WriteBytes(p + "bg.bmp", AlphaSkinBitmap(d.bitmapWidth, d.bitmapHeight)));
        },
        kPlayOne, 1,
-       {"skin: problem: The skin bitmap \"bg.bmp\" has an alpha channel that makes " +
+       {"skin: problem: Lyrafen.ini line " + std::to_string(LineOf(kShipped, "BgImage=bg.bmp")) +
+        ": The skin bitmap \"bg.bmp\" has an alpha channel that makes " +
         std::to_string(defaultskin::Layout().bitmapWidth) +
         " of its pixels partly or wholly see-through, but the popup ignores alpha"}},
       {"scenario",
@@ -915,6 +963,9 @@ TEST_F(SkinChecks, EachMistakeIsToldWithItsLine) {
     EXPECT_EQ(r.code, c.exitCode) << r.output;
     for (const std::string& says : c.says)
       EXPECT_NE(r.output.find(says), std::string::npos) << "expected: " << says << "\n" << r.output;
+    for (const std::string& never : c.never)
+      EXPECT_EQ(r.output.find(never), std::string::npos) << "not expected: " << never << "\n"
+                                                         << r.output;
   }
 }
 
@@ -933,7 +984,9 @@ TEST_F(SkinChecks, APictureSmallerThanThePopupShowsTheWindowColour) {
   char words[64];
   snprintf(words, sizeof words, "red %d, green %d, blue %d", GetRValue(window), GetGValue(window),
            GetBValue(window));
-  EXPECT_NE(r.output.find("skin: problem: The skin bitmap \"bg.bmp\" is 100 x 40 pixels, smaller "
+  EXPECT_NE(r.output.find("skin: problem: Lyrafen.ini line " +
+                          std::to_string(LineOf(kShipped, "BgImage=bg.bmp")) +
+                          ": The skin bitmap \"bg.bmp\" is 100 x 40 pixels, smaller "
                           "than the 335 x 85 popup, whose background is copied from its top-left "
                           "corner: the rest of the popup shows Windows' window colour instead"),
             std::string::npos)
@@ -979,8 +1032,6 @@ TEST_F(PopupPictures, ASettingsLineStartsThePluginAgainWithItsKeys) {
   const std::string folder = hostdouble::StageFolder() + "restart\\";
   CreateDirectoryA(folder.c_str(), nullptr);
   const std::string plugins = MakePlugins(folder + "Plug-ins\\");
-  ASSERT_TRUE(canvas::WriteBmp(defaultskin::DrawBitmap(layout_, defaultskin::kLight),
-                               plugins + defaultskin::PictureOf(defaultskin::kLight, 1)));
   const std::string shipped = hostdouble::ReadWholeFile(plugins + "Lyrafen.ini");
   ASSERT_TRUE(WriteText(folder + "test.scenario",
                         "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nwait 400\n"
@@ -1036,6 +1087,134 @@ TEST_F(PopupPictures, AHotkeyLineBringsThePopupBack) {
                         "combination"),
             std::string::npos)
       << output;
+}
+
+// The whole of two pictures alike, pixel for pixel.
+int PixelsThatDiffer(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int differ = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) differ += Show(a.At(x, y)) != Show(b.At(x, y));
+  return differ;
+}
+
+// The checker's findings in a run's output.
+std::string SkinLines(const std::string& output) {
+  std::string lines;
+  for (size_t at = output.find("skin: "); at != std::string::npos;
+       at = output.find("skin: ", at + 1))
+    if (at == 0 || output[at - 1] == '\n') lines += output.substr(at, output.find('\n', at) - at);
+  return lines;
+}
+
+std::string Utf16Bytes(const std::string& text, bool mark) {
+  std::string bytes = mark ? "\xFF\xFE" : "";
+  for (char c : text) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+// A Lyrafen.ini saved as UTF-16 (Notepad's "Unicode") is read by the plug-in when it starts
+// with its byte-order mark, and the checker reads it the same: the same findings on the same
+// lines, the same picture as the 8-bit file. Without the mark the plug-in reads none of it,
+// and the checker says so once.
+TEST_F(SkinChecks, AUtf16SettingsFileIsReadAsThePluginReadsIt) {
+  const std::string mistaken = ReplaceLine(kShipped, "AlphaBlendValue=196", "AlphaBlendValue=452");
+  const std::string finding =
+      "skin: problem: Lyrafen.ini line " + std::to_string(LineOf(kShipped, "AlphaBlendValue=196")) +
+      ": AlphaBlendValue=452 is outside 0 to 255: Lyrafen keeps only its low byte and reads it "
+      "as 196, an opacity of 196 out of 255.";
+  auto settings = [](const std::string& bytes) {
+    return [bytes](const std::string& p) { WriteSettings(p, bytes); };
+  };
+  const Result eightBit = Run("utf8", {"8-bit", settings(mistaken), kPlayOne, 1, {}});
+  const Result marked =
+      Run("utf16", {"UTF-16", settings(Utf16Bytes(mistaken, true)), kPlayOne, 1, {}});
+  const Result unmarked =
+      Run("utf16-nomark", {"UTF-16 without its mark", settings(Utf16Bytes(mistaken, false)),
+                           kPlayOne, 1, {}});
+  for (const Result* r : {&eightBit, &marked}) {
+    EXPECT_EQ(r->code, 1) << r->output;
+    EXPECT_NE(r->output.find(finding), std::string::npos) << r->output;
+    EXPECT_EQ(r->output.find("is not a setting Lyrafen knows"), std::string::npos) << r->output;
+  }
+  EXPECT_EQ(SkinLines(marked.output), SkinLines(eightBit.output));
+  EXPECT_EQ(PixelsThatDiffer(LoadPicture(marked.out, "up"), LoadPicture(eightBit.out, "up")), 0)
+      << "the plug-in reads both files alike";
+  EXPECT_EQ(unmarked.code, 1) << unmarked.output;
+  EXPECT_NE(unmarked.output.find("skin: problem: Lyrafen.ini is UTF-16 text without the "
+                                 "byte-order mark that tells Windows so, and Windows does not "
+                                 "read such a file as settings"),
+            std::string::npos)
+      << unmarked.output;
+  EXPECT_EQ(unmarked.output.find("skin: problem: Lyrafen.ini line"), std::string::npos)
+      << unmarked.output;
+}
+
+// The per-user settings file (%APPDATA%\Lyrafen\Lyrafen.ini), which the plug-in reads after the
+// plug-ins folder's: left out of the pictures unless --user-settings asks for it, and the
+// preview host says which it did. Here it makes the popup opaque.
+TEST_F(SkinChecks, TheUsersOwnSettingsOnlyWhenAskedFor) {
+  const std::string appData = hostdouble::StageFolder() + "user-appdata\\";
+  CreateDirectoryA(appData.c_str(), nullptr);
+  CreateDirectoryA((appData + "Lyrafen").c_str(), nullptr);
+  const std::string userFile = appData + "Lyrafen\\Lyrafen.ini";
+  char saved[MAX_PATH] = {};
+  const DWORD hadAppData = GetEnvironmentVariableA("APPDATA", saved, MAX_PATH);
+  auto runWith = [&](const std::string& name, const char* user, bool asked) {
+    if (user) {
+      EXPECT_TRUE(WriteText(userFile, user));
+    } else {
+      DeleteFileA(userFile.c_str());
+    }
+    SetEnvironmentVariableA("APPDATA", appData.c_str());
+    const std::string folder = hostdouble::StageFolder() + "checks-" + name + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+    Result r;
+    r.out = folder + "out\\";
+    EXPECT_TRUE(WriteText(folder + "test.scenario", kPlayOne));
+    r.code = RunCaptured(Preview(std::string(asked ? "--user-settings " : "") + "--plugins " +
+                                 Quote(plugins) + " --out " + Quote(r.out) + " " +
+                                 Quote(folder + "test.scenario")),
+                         folder + "output.txt");
+    r.output = hostdouble::ReadWholeFile(folder + "output.txt");
+    SetEnvironmentVariableA("APPDATA", hadAppData ? saved : nullptr);
+    return r;
+  };
+  const char kOpaque[] = "[General]\r\nAlphaBlendValue=255\r\n";
+  const Result none = runWith("user-none", nullptr, false);
+  const Result left = runWith("user-left", kOpaque, false);
+  const Result read = runWith("user-read", kOpaque, true);
+  EXPECT_EQ(hostdouble::ReadWholeFile(userFile), kOpaque)
+      << "the preview leaves the user's file as it was";
+  const Result absent = runWith("user-absent", nullptr, true);
+  for (const Result* r : {&none, &left, &read, &absent}) ASSERT_EQ(r->code, 0) << r->output;
+  EXPECT_EQ(none.output.find("your own settings"), std::string::npos) << none.output;
+  EXPECT_NE(left.output.find("note: leaves out your own settings, " + userFile +
+                             ", which Lyrafen reads after the plug-ins folder's"),
+            std::string::npos)
+      << left.output;
+  EXPECT_NE(read.output.find("note: reads your own settings too, " + userFile +
+                             " (--user-settings)"),
+            std::string::npos)
+      << read.output;
+  EXPECT_NE(absent.output.find("note: --user-settings, but there is no " + userFile),
+            std::string::npos)
+      << absent.output;
+
+  const Image shipped = LoadPicture(none.out, "up");
+  EXPECT_EQ(PixelsThatDiffer(LoadPicture(left.out, "up"), shipped), 0)
+      << "the file left out changes nothing";
+  EXPECT_EQ(PixelsThatDiffer(LoadPicture(absent.out, "up"), shipped), 0);
+  // Opaque, the popup's panel shows the skin bitmap's own pixel, not blended with the desktop.
+  const Image opaque = LoadPicture(read.out, "up");
+  const canvas::Canvas bitmap = defaultskin::DrawBitmap(layout_);
+  const canvas::Rgba skinPixel = bitmap.At(150, 3);
+  EXPECT_EQ(Show(opaque.At(popupX_ + 150, popupY_ + 3)), Show(skinPixel));
+  EXPECT_NE(Show(shipped.At(popupX_ + 150, popupY_ + 3)), Show(skinPixel));
 }
 
 // Options... and its Cancel leave the popup as it was; the scenario goes on after it.
