@@ -19,6 +19,7 @@
 #include "popup/desktop_rules.h"
 #include "popup/fade_rules.h"
 #include "popup/paint_rules.h"
+#include "popup/popup_accessible.h"
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
 #include "popup/skin_file.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr char kClassName[] = "LyrafenClass";
+constexpr char kTitle[] = "Lyrafen";
 constexpr UINT_PTR kPopupTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
 constexpr UINT kFadeStepMs = 15;
@@ -447,13 +449,14 @@ void CreatePopup(void (*openSettings)()) {
   // Unowned, so it is a top-level window and gets the broadcasts of desktop changes.
   WindowPlace place = PopupPlaceNow();
   PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
-                                "Lyrafen", WS_POPUP, place.x, place.y, place.width, place.height,
+                                kTitle, WS_POPUP, place.x, place.y, place.width, place.height,
                                 nullptr, nullptr, PluginModule(), nullptr);
   user32Module = LoadLibraryA("user32");
   layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
                                   GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
                             : nullptr;
   if (layeringFn) SetPopupAlpha(opacity);
+  AnnouncePopup(PopupWindow, s.announce != 0, kTitle);
   if (s.stayVisible && PopupWindow) {
     showing = true;
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -482,6 +485,7 @@ HWND PopupWindowHandle() { return PopupWindow; }
 void ShowPopupForTrack() {
   for (char16_t* line : lines) line[0] = u' ';
   if (!PopupWindow) return;
+  NamePopupForReaders(PopupWindow, lines);
   const PopupSettings& s = Settings();
   if (s.quietWhenFullScreen && AnotherProgramIsFullScreen()) {
     // The new lines (and the cover, when it comes) are drawn where the popup stands, but
@@ -502,6 +506,8 @@ void ShowPopupForTrack() {
     SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
   else
     ShowWindow(PopupWindow, SW_SHOWNA);
+  // Only a show is heard: a show kept quiet over a full screen changes the name alone.
+  RaisePopupLiveRegionChange(PopupWindow);
   InvalidateRect(PopupWindow, nullptr, TRUE);
   if (layeringFn && clickSkipCount == 0) {
     Fade(kFadeIn);
@@ -537,6 +543,7 @@ void ApplyPopupSettings() {
   PlacePopup();
   opacity = s.alphaBlendValue;
   if (layeringFn) SetPopupAlpha(opacity);
+  AnnouncePopup(PopupWindow, s.announce != 0, kTitle);
   if (showing) {
     if (!(hovered && s.keepWhileHovered))
       SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -574,6 +581,7 @@ void RetirePopup() {
     hovered = false;
     dragging = false;
     dragListener = nullptr;
+    AnnouncePopup(PopupWindow, false, kTitle);
     DestroyWindow(PopupWindow);
     PopupWindow = nullptr;
   }
