@@ -29,16 +29,3 @@ void SpokenNameFromLines(const DisplayLines& lines, SpokenText& name) {
   }
   name[at] = u'\0';
 }
-
-void WindowTextForName(const SpokenText& name, SpokenText& text) {
-  bool doubled = false;
-  size_t at = 0;
-  for (size_t n = 0; n < kSpokenSize && name[n] && at + 1 < kSpokenSize; ++n) {
-    if (name[n] == u'&' && !doubled && at + 2 < kSpokenSize) {
-      text[at++] = u'&';
-      doubled = true;
-    }
-    text[at++] = name[n];
-  }
-  text[at] = u'\0';
-}

@@ -4,7 +4,7 @@
 
 #include "popup/text_rules.h"  // DisplayLines
 
-// Room for the texts of three lines, the separators between them, one doubled '&' and the zero.
+// Room for the texts of three lines, the separators between them and the zero.
 constexpr size_t kSpokenSize = kLineCount * kLineSize + 8;
 typedef char16_t SpokenText[kSpokenSize];
 
@@ -12,8 +12,3 @@ typedef char16_t SpokenText[kSpokenSize];
 // title, artist, album, joined by ", " so that a reader pauses between them. A line with no
 // text is left out.
 void SpokenNameFromLines(const DisplayLines& lines, SpokenText& name);
-
-// The window text that the system's standard accessible object reads as `name`: it takes the
-// window's text less its first '&', which it counts as a menu mnemonic's mark, so that first
-// '&' is doubled and "Simon & Garfunkel" keeps its ampersand.
-void WindowTextForName(const SpokenText& name, SpokenText& text);

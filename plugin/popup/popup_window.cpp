@@ -28,7 +28,6 @@
 namespace {
 
 constexpr char kClassName[] = "LyrafenClass";
-constexpr char kTitle[] = "Lyrafen";
 constexpr UINT_PTR kPopupTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
 constexpr UINT kFadeStepMs = 15;
@@ -449,14 +448,14 @@ void CreatePopup(void (*openSettings)()) {
   // Unowned, so it is a top-level window and gets the broadcasts of desktop changes.
   WindowPlace place = PopupPlaceNow();
   PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
-                                kTitle, WS_POPUP, place.x, place.y, place.width, place.height,
+                                "Lyrafen", WS_POPUP, place.x, place.y, place.width, place.height,
                                 nullptr, nullptr, PluginModule(), nullptr);
   user32Module = LoadLibraryA("user32");
   layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
                                   GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
                             : nullptr;
   if (layeringFn) SetPopupAlpha(opacity);
-  AnnouncePopup(PopupWindow, s.announce != 0, kTitle);
+  AnnouncePopup(PopupWindow, s.announce != 0);
   if (s.stayVisible && PopupWindow) {
     showing = true;
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -543,7 +542,7 @@ void ApplyPopupSettings() {
   PlacePopup();
   opacity = s.alphaBlendValue;
   if (layeringFn) SetPopupAlpha(opacity);
-  AnnouncePopup(PopupWindow, s.announce != 0, kTitle);
+  AnnouncePopup(PopupWindow, s.announce != 0);
   if (showing) {
     if (!(hovered && s.keepWhileHovered))
       SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -581,7 +580,7 @@ void RetirePopup() {
     hovered = false;
     dragging = false;
     dragListener = nullptr;
-    AnnouncePopup(PopupWindow, false, kTitle);
+    AnnouncePopup(PopupWindow, false);
     DestroyWindow(PopupWindow);
     PopupWindow = nullptr;
   }

@@ -62,38 +62,4 @@ TEST(SpokenNameFromLines, FullLinesWithoutTheirZeroStayWithinTheirBounds) {
   EXPECT_EQ(std::u16string(spoken), expected);
 }
 
-TEST(WindowTextForName, DoublesOnlyTheFirstAmpersand) {
-  struct {
-    const char16_t* name;
-    const char16_t* text;
-  } cases[] = {
-      {u"Song, Singer, Album", u"Song, Singer, Album"},
-      {u"Simon & Garfunkel", u"Simon && Garfunkel"},
-      {u"A & B, C & D", u"A && B, C & D"},
-      {u"&", u"&&"},
-      {u"&&", u"&&&"},
-      {u"", u""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name, c.name + std::u16string(c.name).size()));
-    SpokenText name = {};
-    std::u16string(c.name).copy(name, kSpokenSize - 1);
-    SpokenText text;
-    for (char16_t& unit : text) unit = u'@';
-    WindowTextForName(name, text);
-    EXPECT_EQ(std::u16string(text), c.text);
-  }
-}
-
-// The longest name there can be still has room for its doubled ampersand.
-TEST(WindowTextForName, TheLongestNameKeepsItsAmpersand) {
-  DisplayLines lines;
-  for (auto& line : lines)
-    for (char16_t& unit : line) unit = u'&';
-  SpokenText name, text;
-  SpokenNameFromLines(lines, name);
-  WindowTextForName(name, text);
-  EXPECT_EQ(std::u16string(text), u"&" + std::u16string(name));
-}
-
 }  // namespace
