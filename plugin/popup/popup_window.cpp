@@ -19,6 +19,7 @@
 #include "popup/desktop_rules.h"
 #include "popup/fade_rules.h"
 #include "popup/paint_rules.h"
+#include "popup/popup_accessible.h"
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
 #include "popup/show_hotkey.h"
@@ -459,6 +460,7 @@ void CreatePopup(void (*openSettings)()) {
                                   GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
                             : nullptr;
   if (layeringFn) SetPopupAlpha(opacity);
+  AnnouncePopup(PopupWindow, s.announce != 0);
   if (s.stayVisible && PopupWindow) {
     showing = true;
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -487,6 +489,7 @@ HWND PopupWindowHandle() { return PopupWindow; }
 void ShowPopupForTrack() {
   for (char16_t* line : lines) line[0] = u' ';
   if (!PopupWindow) return;
+  NamePopupForReaders(PopupWindow, lines);
   const PopupSettings& s = Settings();
   if (s.quietWhenFullScreen && AnotherProgramIsFullScreen()) {
     // The new lines (and the cover, when it comes) are drawn where the popup stands, but
@@ -507,6 +510,8 @@ void ShowPopupForTrack() {
     SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
   else
     ShowWindow(PopupWindow, SW_SHOWNA);
+  // Only a show is heard: a show kept quiet over a full screen changes the name alone.
+  RaisePopupLiveRegionChange(PopupWindow);
   InvalidateRect(PopupWindow, nullptr, TRUE);
   if (layeringFn && clickSkipCount == 0) {
     Fade(kFadeIn);
@@ -542,6 +547,7 @@ void ApplyPopupSettings() {
   PlacePopup();
   opacity = s.alphaBlendValue;
   if (layeringFn) SetPopupAlpha(opacity);
+  AnnouncePopup(PopupWindow, s.announce != 0);
   if (showing) {
     if (!(hovered && s.keepWhileHovered))
       SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
@@ -579,6 +585,7 @@ void RetirePopup() {
     hovered = false;
     dragging = false;
     dragListener = nullptr;
+    AnnouncePopup(PopupWindow, false);
     DestroyWindow(PopupWindow);
     PopupWindow = nullptr;
   }

@@ -169,6 +169,7 @@ void LoadSettings() {
   s.textEllipsis = ReadInt(general, "TextEllipsis", 0) != 0;
   s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
   s.dragToMove = ReadInt(general, "DragToMove", 0) != 0;
+  s.announce = ReadInt(general, "Announce", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);

@@ -32,6 +32,7 @@ struct PopupSettings {
   int32_t textEllipsis;         // a line too long for its box ends in "..."
   int32_t showOnPause;          // a pause and a resume show the popup too
   int32_t dragToMove;           // a left drag away from the buttons moves the popup
+  int32_t announce;             // screen readers hear each show: the lines as its name
   // Placement; with both keys absent the popup takes the 1.0 place once and never moves.
   int32_t monitor;          // Monitor: kMonitorAbsent, 0 primary, 1..n, -1 the host's monitor
   PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area

@@ -29,7 +29,8 @@ constexpr int kSettledFraction = 6;
 // fades out and sinks before the next play.
 constexpr char kSettings[] =
     "[General]\r\nStayVisible=1\r\nPopupDuration=100\r\nPopupWindow.top=-50\r\n"
-    "PopupWindow.left=-25\r\nOnOffAnimationSteps=15\r\nAlphaBlendValue=196\r\nskin=skin\r\n"
+    "PopupWindow.left=-25\r\nOnOffAnimationSteps=15\r\nAlphaBlendValue=196\r\nAnnounce=1\r\n"
+    "skin=skin\r\n"
     "[skin]\r\nPopupWindow.height=85\r\nPopupWindow.width=225\r\nBgImage=bg.bmp\r\n"
     "Title.top=8\r\nTitle.left=88\r\nTitle.bottom=26\r\nTitle.right=218\r\n"
     "Artist.top=26\r\nArtist.left=88\r\nArtist.bottom=42\r\nArtist.right=218\r\n"

@@ -35,6 +35,7 @@ const Entry kEntries[] = {
     {kGeneral, "TextEllipsis", kOne, kNumber},
     {kGeneral, "ShowOnPause", kOne, kNumber},
     {kGeneral, "DragToMove", kOne, kNumber},
+    {kGeneral, "Announce", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kGeneral, "ShowHotkey", kOne, kText},

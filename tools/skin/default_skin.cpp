@@ -286,6 +286,7 @@ std::string SettingsText(const skin::Description& d) {
        "TextEllipsis=1\r\n"
        "ShowOnPause=1\r\n"
        "DragToMove=1\r\n"
+       "Announce=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "ShowHotkey=Ctrl+Alt+Shift+F8\r\n"

@@ -50,7 +50,7 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
       {"AlphaBlendValue", "196"},     {"skin", "skin"},
       // The shipped file turns on what a 1.0 file, without these keys, leaves off.
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
-      {"ShowOnPause", "1"},           {"DragToMove", "1"},
+      {"ShowOnPause", "1"},           {"DragToMove", "1"},            {"Announce", "1"},
       {"Monitor", "0"},               {"PlaceWithin", "workarea"},
       {"ShowHotkey", "Ctrl+Alt+Shift+F8"}};
   for (const auto& d : defaults) EXPECT_EQ(general[d.first], d.second) << d.first;
