@@ -286,6 +286,7 @@ std::string SettingsText(const skin::Description& d) {
        "DragToMove=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
+       "Scale=auto\r\n"
        "skin=" + std::string(SectionOf(kDark)) + "\r\n";
   for (Look look : kLooks) {
     s += "\r\n[" + std::string(SectionOf(look)) + "]\r\n";

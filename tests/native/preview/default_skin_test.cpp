@@ -51,7 +51,9 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
       // The shipped file turns on what a 1.0 file, without these keys, leaves off.
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
       {"SettingsDialog", "1"},        {"ShowOnPause", "1"},       {"DragToMove", "1"},
-      {"Monitor", "0"},               {"PlaceWithin", "workarea"}};
+      {"Monitor", "0"},               {"PlaceWithin", "workarea"},
+      // Written although it is the default, so the key is there to be found.
+      {"Scale", "auto"}};
   for (const auto& d : defaults) EXPECT_EQ(general[d.first], d.second) << d.first;
   EXPECT_EQ(general.size(), std::size(defaults)) << "General holds only the keys above";
   EXPECT_EQ(layout.popupWidth, 335);
