@@ -4,7 +4,8 @@
 // out and either hides or sinks behind every other window. The fades run on a second timer,
 // one step a tick, so the host's thread returns at once and its message loop drives them.
 // At the tear-down it is retired whole, so nothing of ours is left for the host's message
-// loop to reach once the DLL is unloaded.
+// loop to reach once the DLL is unloaded. It is drawn at its scale (popup_scale.h): the skin
+// picture, fonts and cover are made at it when it stands and whenever the scale changes.
 #include "popup/popup_window.h"
 
 #include <shellapi.h>
@@ -390,8 +391,6 @@ void RescalePopup() {
 
 LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return 0;
     case WM_DESTROY:
       // No quit message: the thread and its message loop are the host's.
       return 0;
