@@ -13,11 +13,12 @@
 // time and the growth of the working set, and whether the cover worker was converting at the
 // time. The same accounts, summed over the outliers, end the report.
 //
-//   host_hold_bench [--plays N] [--skin FOLDER]
+//   host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT]
 //
-// FOLDER holds the shipped Lyrafen.ini and bg.bmp; by default the native build's skin
-// folder beside this build's folder (build/native/skin). N is 200 by default; one more play
-// before them warms the plug-in up and is not counted.
+// FOLDER holds the shipped Lyrafen.ini, bg.bmp and bg-2x.bmp; by default the native build's
+// skin folder beside this build's folder (build/native/skin). N is 200 by default; one more
+// play before them warms the plug-in up and is not counted. PERCENT, when given, is written
+// as the copied Lyrafen.ini's Scale, so the popup is drawn scaled (200: from its 2x picture).
 #include <windows.h>
 
 #include <psapi.h>
@@ -40,6 +41,7 @@
 #include "fake_player.h"
 #include "host_double.h"
 #include "jpeg_encode.h"
+#include "pixel_probe.h"
 
 namespace {
 
@@ -398,6 +400,7 @@ double TimeCall(const char* message, int index, Account& outliers, int& outlierC
 struct Options {
   int plays = 200;
   std::string skin;  // with a trailing separator
+  int scale = 0;     // Scale= for the copied settings; 0 leaves the file's own
 };
 
 bool ReadOptions(int argc, char** argv, Options& options, bool& help) {
@@ -407,6 +410,9 @@ bool ReadOptions(int argc, char** argv, Options& options, bool& help) {
       help = true;
     } else if (strcmp(argv[i], "--plays") == 0 && i + 1 < argc) {
       options.plays = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      options.scale = atoi(argv[++i]);
+      if (options.scale <= 0) return false;
     } else if (strcmp(argv[i], "--skin") == 0 && i + 1 < argc) {
       options.skin = argv[++i];
       char last = options.skin.back();
@@ -448,15 +454,22 @@ void Report(const char* message, std::vector<double> times) {
          kWorstGoalMs, worst < kWorstGoalMs ? "met" : "MISSED");
 }
 
-bool PlaceSkin(const std::string& skin) {
+bool PlaceSkin(const std::string& skin, int scale) {
   const std::string plugins = hostdouble::PluginsFolder();
-  for (const char* file : {"Lyrafen.ini", "bg.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp"})
     if (!CopyFileA((skin + file).c_str(), (plugins + file).c_str(), FALSE)) {
       fprintf(stderr, "host_hold_bench: cannot copy %s%s (error %lu)\n", skin.c_str(), file,
               GetLastError());
       return false;
     }
-  return true;
+  if (scale == 0) return true;
+  const std::string settings = plugins + "Lyrafen.ini";
+  char percent[16];
+  snprintf(percent, sizeof percent, "%d", scale);
+  bool written = WritePrivateProfileStringA("General", "Scale", percent, settings.c_str());
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.c_str());  // to the disk now
+  if (!written) fprintf(stderr, "host_hold_bench: cannot write Scale into %s\n", settings.c_str());
+  return written;
 }
 
 // The bitmap a conversion leaves for the plug-in: there after each play's conversion, or the
@@ -467,12 +480,12 @@ bool CoverConverted() {
 }
 
 void RemoveSkin() {
-  for (const char* file : {"Lyrafen.ini", "bg.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp"})
     DeleteFileA((hostdouble::PluginsFolder() + file).c_str());
 }
 
 int Run(const Options& options) {
-  if (!PlaceSkin(options.skin)) return 2;
+  if (!PlaceSkin(options.skin, options.scale)) return 2;
   std::vector<uint8_t> cover = MakeCover();
   if (cover.empty()) {
     fprintf(stderr, "host_hold_bench: the cover did not encode\n");
@@ -527,6 +540,8 @@ int Run(const Options& options) {
     hostdouble::Flush();
   }
   patches.clear();  // before "clr " lets the bridge go; the last conversion has reported
+  RECT popup = {};  // its size tells the scale it was drawn at
+  if (HWND window = hostdouble::FindPopup()) GetWindowRect(window, &popup);
   if (host.reference) host.HandlerCleanup();
   if (host.Loaded()) host.EntryCleanup();
   host.Unload();
@@ -536,9 +551,11 @@ int Run(const Options& options) {
   RemoveSkin();
   if (status != 0) return status;
 
-  printf("%s build, %d plays, cover %d x %d JPEG (%zu bytes) converted for %d, skin %s\n",
+  printf("%s build, %d plays, cover %d x %d JPEG (%zu bytes) converted for %d, skin %s, "
+         "popup %ld x %ld\n",
          sizeof(void*) == 8 ? "win64" : "win32", options.plays, kCoverSide, kCoverSide,
-         cover.size(), converted, options.skin.c_str());
+         cover.size(), converted, options.skin.c_str(), popup.right - popup.left,
+         popup.bottom - popup.top);
   Report("vply", plays);
   Report("ctrk", changes);
   if (outlierCount > 0) {
@@ -564,11 +581,11 @@ int main(int argc, char** argv) {
   bool help = false;
   if (!ReadOptions(argc, argv, options, help) || help) {
     fprintf(help ? stdout : stderr,
-            "usage: host_hold_bench [--plays N] [--skin FOLDER]\n"
+            "usage: host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT]\n"
             "Times how long each play (vply) and track change (ctrk) holds the host's thread, "
             "N plays (200)\nof a 1500 x 1500 JPEG cover with the skin in FOLDER (the native "
-            "build's skin); tells what\neach call over %.0f ms did, and the median, 95th "
-            "percentile and worst of each.\n",
+            "build's skin), drawn at Scale=PERCENT when given; tells what\neach call over "
+            "%.0f ms did, and the median, 95th percentile and worst of each.\n",
             kOutlierMs);
     return help ? 0 : 1;
   }

@@ -433,9 +433,7 @@ void TakeDraggedPlace(HWND dialog) {
     HostDpiScope host;
     RECT window;
     if (!PopupScreenRect(&window)) return;
-    PaintRect rect = {int32_t(window.left), int32_t(window.top), int32_t(window.right),
-                      int32_t(window.bottom)};
-    place = PlaceOfWindow(rect, PlacementArea(PopupPlacementSettings(), MeasureDesktop()));
+    place = PlaceOfPopupWindow(window);
   }
   popupDragged = true;
   SendDlgItemMessageW(dialog, kIdCorner, CB_SETCURSEL, WPARAM(place.corner), 0);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/host_window.h"
+#include "popup/popup_scale.h"
 #include "settings/settings.h"
 
 namespace {
@@ -49,6 +50,18 @@ PlacementSettings PopupPlacementSettings() {
 }
 
 WindowPlace PopupPlaceNow() {
-  return PopupPlace(PopupPlacementSettings(), Settings().popupWidth, Settings().popupHeight,
-                    MeasureDesktop());
+  ScaleFactor scale = PopupScale();
+  PlacementSettings place = PopupPlacementSettings();
+  place.top = ScaleValue(place.top, scale);
+  place.left = ScaleValue(place.left, scale);
+  return PopupPlace(place, ScaleValue(Settings().popupWidth, scale),
+                    ScaleValue(Settings().popupHeight, scale), MeasureDesktop());
+}
+
+CornerPlace PlaceOfPopupWindow(const RECT& window) {
+  CornerPlace place = PlaceOfWindow(ToPaintRect(window),
+                                    PlacementArea(PopupPlacementSettings(), MeasureDesktop()));
+  place.across = UnscaleValue(place.across, PopupScale());
+  place.upDown = UnscaleValue(place.upDown, PopupScale());
+  return place;
 }

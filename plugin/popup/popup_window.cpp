@@ -4,7 +4,8 @@
 // out and either hides or sinks behind every other window. The fades run on a second timer,
 // one step a tick, so the host's thread returns at once and its message loop drives them.
 // At the tear-down it is retired whole, so nothing of ours is left for the host's message
-// loop to reach once the DLL is unloaded.
+// loop to reach once the DLL is unloaded. It is drawn at its scale (popup_scale.h): the skin
+// picture, fonts and cover are made at it when it stands and whenever the scale changes.
 #include "popup/popup_window.h"
 
 #include <shellapi.h>
@@ -22,8 +23,10 @@
 #include "popup/popup_accessible.h"
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
+#include "popup/popup_scale.h"
 #include "popup/show_hotkey.h"
 #include "popup/skin_file.h"
+#include "popup/skin_picture.h"
 #include "settings/settings.h"
 
 namespace {
@@ -34,13 +37,13 @@ constexpr UINT_PTR kFadeTimer = 2;
 constexpr UINT kFadeStepMs = 15;
 // Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
 constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
-constexpr UINT kLoadFromFile = LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE;
 
 typedef BOOL(WINAPI* LayeringFn)(HWND, COLORREF, BYTE, DWORD);
 
 HWND PopupWindow;
-HBITMAP skinBitmap;
-HBITMAP coverBitmap;  // the current cover, null without one
+HBITMAP skinBitmap;     // at the popup's scale
+HBITMAP coverOriginal;  // the current cover as converted, null without one
+HBITMAP coverBitmap;    // and as drawn: resampled to the popup's scale, or the same bitmap
 HFONT titleFont;
 HFONT textFont;
 LayeringFn layeringFn;
@@ -64,13 +67,17 @@ PaintRect ToPaintRect(const RECT& r) {
   return PaintRect{int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)};
 }
 
+// A skin box in the popup's pixels: the settings give it at 100 %.
+PaintRect Scaled(const RECT& r) { return ScaleRect(ToPaintRect(r), PopupScale()); }
+
 // DEFAULT_CHARSET lets Windows' font linking find the glyphs of any script that the skin's
-// face lacks.
+// face lacks. Made at the scaled height, so text stays crisp.
 HFONT CreatePopupFont(int weight) {
   wchar_t face[LF_FACESIZE] = {};
   MultiByteToWideChar(CP_ACP, 0, Settings().fontName, -1, face, LF_FACESIZE - 1);
-  return CreateFontW(Settings().fontSize, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, face);
+  return CreateFontW(PopupFontHeight(face, weight), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0,
+                     face);
 }
 
 void CreateFonts() {
@@ -78,19 +85,34 @@ void CreateFonts() {
   textFont = CreatePopupFont(FW_DONTCARE);
 }
 
-// A damaged file would make the loader read past its end: it counts as a missing one.
-void LoadSkinBitmap() {
-  const char* path = SkinImagePath();
-  bool sound = path[0] && CheckSkinFile(path).verdict == kSkinBitmapOk;
-  skinBitmap =
-      sound ? static_cast<HBITMAP>(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, kLoadFromFile))
-            : nullptr;
-}
-
 template <class Handle>
 void Delete(Handle& handle) {
   if (handle) DeleteObject(handle);
   handle = nullptr;
+}
+
+void DeleteScaledCover() {
+  if (coverBitmap != coverOriginal) Delete(coverBitmap);
+  coverBitmap = nullptr;
+}
+
+void ScaleCover() {
+  DeleteScaledCover();
+  const RECT& box = Skin().Artwork;
+  HBITMAP scaled =
+      coverOriginal ? ScaleCoverPicture(coverOriginal, PopupScale(), box.left, box.top) : nullptr;
+  coverBitmap = scaled ? scaled : coverOriginal;
+}
+
+// Everything drawn at the popup's scale: made at start-up and again when the scale or the
+// settings change, never in a paint.
+void MakeScaledObjects() {
+  Delete(skinBitmap);
+  skinBitmap = LoadSkinPicture(PopupScale());
+  Delete(titleFont);
+  Delete(textFont);
+  CreateFonts();
+  ScaleCover();
 }
 
 void SetPopupAlpha(int32_t alpha) {
@@ -245,17 +267,17 @@ PopupFrame TakeFrame(HWND window) {
   frame.fontColor = s.fontColor;
   frame.textEllipsis = s.textEllipsis != 0;
   frame.playing = popupPlaying;
-  frame.title = ToPaintRect(k.Title);
-  frame.artist = ToPaintRect(k.Artist);
-  frame.album = ToPaintRect(k.Album);
-  frame.artwork = ToPaintRect(k.Artwork);
-  frame.playPauseBtn = ToPaintRect(k.PlayPauseBtn);
-  frame.randomBtn = ToPaintRect(k.RandomBtn);
-  frame.repeatBtn = ToPaintRect(k.RepeatBtn);
-  frame.pauseSprite = ToPaintRect(k.PlayPausePause);
-  frame.randomOnSprite = ToPaintRect(k.RandomOn);
-  frame.repeatAllSprite = ToPaintRect(k.RepeatAll);
-  frame.repeatOneSprite = ToPaintRect(k.RepeatOne);
+  frame.title = Scaled(k.Title);
+  frame.artist = Scaled(k.Artist);
+  frame.album = Scaled(k.Album);
+  frame.artwork = Scaled(k.Artwork);
+  frame.playPauseBtn = Scaled(k.PlayPauseBtn);
+  frame.randomBtn = Scaled(k.RandomBtn);
+  frame.repeatBtn = Scaled(k.RepeatBtn);
+  frame.pauseSprite = Scaled(k.PlayPausePause);
+  frame.randomOnSprite = Scaled(k.RandomOn);
+  frame.repeatAllSprite = Scaled(k.RepeatAll);
+  frame.repeatOneSprite = Scaled(k.RepeatOne);
   frame.hasSkin = skinBitmap != nullptr;
   frame.hasCover = coverBitmap != nullptr;
   return frame;
@@ -272,8 +294,8 @@ bool ClickPopup(HWND window, LPARAM lParam) {
   PressPoint(uint32_t(lParam), &x, &y);
   const SkinLayout& k = Skin();
   const PaintRect buttons[kButtonCount] = {
-      ToPaintRect(k.PrevBtn),   ToPaintRect(k.PlayPauseBtn), ToPaintRect(k.NextBtn),
-      ToPaintRect(k.RandomBtn), ToPaintRect(k.RepeatBtn),
+      Scaled(k.PrevBtn), Scaled(k.PlayPauseBtn), Scaled(k.NextBtn),
+      Scaled(k.RandomBtn), Scaled(k.RepeatBtn),
   };
   PopupButton hit = HitButton(buttons, x, y);
   if (hit != kNoButton) {
@@ -294,11 +316,12 @@ bool ClickPopup(HWND window, LPARAM lParam) {
 void TakeCover(LPARAM job) {
   HBITMAP cover = TakeConvertedCover(job);
   if (!cover) return;
-  if (coverBitmap) {  // a cover came another way meanwhile: only one is kept
+  if (coverOriginal) {  // a cover came another way meanwhile: only one is kept
     DeleteObject(cover);
     return;
   }
-  coverBitmap = cover;
+  coverOriginal = cover;
+  ScaleCover();
   InvalidateRect(PopupWindow, nullptr, TRUE);
 }
 
@@ -342,8 +365,7 @@ void Drag(HWND window) {
 void KeepDraggedPlace() {
   RECT window;
   if (!GetWindowRect(PopupWindow, &window)) return;
-  CornerPlace place = PlaceOfWindow(ToPaintRect(window),
-                                    PlacementArea(PopupPlacementSettings(), MeasureDesktop()));
+  CornerPlace place = PlaceOfPopupWindow(window);
   int32_t left, top;
   PositionFromPlace(place, &left, &top);
   SettingEntry entries[2] = {{"PopupWindow.left", {}}, {"PopupWindow.top", {}}};
@@ -361,11 +383,17 @@ void EndDrag() {
     KeepDraggedPlace();
 }
 
+// A new scale while the popup stands: drawn anew and placed again at it, its size and its
+// distances from the edges scaled too.
+void RescalePopup() {
+  MakeScaledObjects();
+  PlacePopup();
+  InvalidateRect(PopupWindow, nullptr, TRUE);
+  UpdateWindow(PopupWindow);
+}
+
 LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      CreateFonts();
-      return 0;
     case WM_DESTROY:
       // No quit message: the thread and its message loop are the host's.
       return 0;
@@ -401,6 +429,10 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CAPTURECHANGED:
       EndDrag();
       return 0;
+    case WM_DPICHANGED:
+      // The new DPI comes in the message, as Windows asks; the place is ours to choose.
+      if (SetPopupDpi(LOWORD(wParam))) RescalePopup();
+      return 0;
     case WM_DISPLAYCHANGE:
       FollowDesktop();
       return DefWindowProcA(window, message, wParam, lParam);
@@ -433,7 +465,6 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void RegisterPopupClass() {
   popupPlaying = false;
-  LoadSkinBitmap();
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -455,6 +486,12 @@ void CreatePopup(void (*openSettings)()) {
   PopupWindow = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, kClassName,
                                 "Lyrafen", WS_POPUP, place.x, place.y, place.width, place.height,
                                 nullptr, nullptr, PluginModule(), nullptr);
+  // Its scale is known once it stands: then it is drawn and placed at it.
+  if (PopupWindow) {
+    TakeDpiOfWindow(PopupWindow);
+    MakeScaledObjects();
+    PlacePopup();
+  }
   user32Module = LoadLibraryA("user32");
   layeringFn = user32Module ? reinterpret_cast<LayeringFn>(
                                   GetProcAddress(user32Module, "SetLayeredWindowAttributes"))
@@ -478,11 +515,16 @@ void SetPopupPlaying(bool playing) { popupPlaying = playing; }
 
 void RepaintPlayPauseButton() {
   if (!PopupWindow) return;
-  InvalidateRect(PopupWindow, &Skin().PlayPauseBtn, TRUE);
+  PaintRect button = Scaled(Skin().PlayPauseBtn);
+  RECT area = {button.left, button.top, button.right, button.bottom};
+  InvalidateRect(PopupWindow, &area, TRUE);
   UpdateWindow(PopupWindow);
 }
 
-void DropPopupCover() { Delete(coverBitmap); }
+void DropPopupCover() {
+  DeleteScaledCover();
+  Delete(coverOriginal);
+}
 
 HWND PopupWindowHandle() { return PopupWindow; }
 
@@ -538,11 +580,7 @@ void EndOpacityPreview() { PreviewPopupOpacity(Settings().alphaBlendValue); }
 void ApplyPopupSettings() {
   if (!PopupWindow) return;
   const PopupSettings& s = Settings();
-  Delete(titleFont);
-  Delete(textFont);
-  CreateFonts();
-  Delete(skinBitmap);
-  LoadSkinBitmap();
+  MakeScaledObjects();  // the Scale setting may have changed too
   StopFade();
   PlacePopup();
   opacity = s.alphaBlendValue;
@@ -592,7 +630,7 @@ void RetirePopup() {
   Delete(titleFont);
   Delete(textFont);
   Delete(skinBitmap);
-  Delete(coverBitmap);
+  DropPopupCover();
   UnregisterClassA(kClassName, PluginModule());
   // The popup's extra reference to user32: the library itself stays, since we link to it.
   if (user32Module) FreeLibrary(user32Module);

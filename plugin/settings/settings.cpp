@@ -19,6 +19,7 @@ namespace {
 char pluginsFolder[kPathSize];
 char settingsPath[kPathSize];
 char skinImagePath[kPathSize];
+char skinImage2xPath[kPathSize];
 char bridgePath[kPathSize];
 wchar_t userSettingsFolder[kUserPathSize];
 wchar_t userSettingsPath[kUserPathSize];
@@ -130,6 +131,7 @@ const PopupSettings& Settings() { return popupSettings; }
 const SkinLayout& Skin() { return skinLayout; }
 const char* ShippedSettingsPath() { return settingsPath; }
 const char* SkinImagePath() { return skinImagePath; }
+const char* SkinImage2xPath() { return skinImage2xPath; }
 const char* BridgePath() { return bridgePath; }
 const char* SkinSection() { return skinSection; }
 const wchar_t* UserSettingsFolder() { return userSettingsFolder; }
@@ -177,6 +179,9 @@ void LoadSettings() {
   char hotkey[kTextSize];
   ReadText(general, "ShowHotkey", "", hotkey);
   lstrcpynA(s.showHotkey, hotkey, int(kSkinNameSize));
+  char scale[kTextSize];
+  ReadText(general, "Scale", "", scale);
+  s.scale = ScaleSetting(scale);
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
   lstrcpynA(skinSection, skin, int(kSkinNameSize));
@@ -188,6 +193,13 @@ void LoadSettings() {
   char image[kTextSize];
   ReadText(skin, "BgImage", "bg.bmp", image);
   JoinPath(pluginsFolder, image, skinImagePath);
+  // The picture for 175 % and above, with the same coordinates; without it the 1x one is
+  // resampled.
+  ReadText(skin, "BgImage.2x", "", image);
+  if (image[0])
+    JoinPath(pluginsFolder, image, skinImage2xPath);
+  else
+    skinImage2xPath[0] = '\0';
 
   SkinLayout& l = skinLayout;
   ReadRect(skin, "Title", l.Title);

@@ -38,6 +38,8 @@ struct PopupSettings {
   PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area
   // ShowHotkey as written (settings/hotkey_rules.h reads it); empty: no hotkey.
   char showHotkey[kSkinNameSize];
+  // Scale: kScaleAuto, the scale Windows reports for the popup, or a percent, 100..300.
+  int32_t scale;
 };
 
 // Thirteen rectangles in popup client pixels; of the four sprite origins only left and top
@@ -64,6 +66,7 @@ const PopupSettings& Settings();
 const SkinLayout& Skin();
 const char* ShippedSettingsPath();   // the shipped file; empty when absent from the reading
 const char* SkinImagePath();  // empty when the path would not fit: no skin
+const char* SkinImage2xPath();  // BgImage.2x; empty when absent or the path would not fit
 const char* BridgePath();     // empty when the path would not fit: no bridge
 const char* SkinSection();    // General's skin value: the section the skin keys come from
 // The per-user file "%APPDATA%\Lyrafen\Lyrafen.ini" and its folder; empty without APPDATA.

@@ -94,6 +94,23 @@ PlaceWithin PlaceWithinSetting(const char* value) {
   return SameLetters(value, "workarea") ? kPlaceWithinWorkArea : kPlaceWithinScreen;
 }
 
+int32_t ScaleSetting(const char* value) {
+  while (*value == ' ' || *value == '\t') ++value;
+  if (!*value || SameLetters(value, "auto")) return kScaleAuto;
+  bool negative = *value == '-';
+  if (*value == '-' || *value == '+') ++value;
+  if (*value < '0' || *value > '9') return kScaleAuto;
+  int64_t percent = 0;
+  for (; *value >= '0' && *value <= '9'; ++value)
+    if (percent <= kMaxScale) percent = percent * 10 + (*value - '0');  // past the range stays past it
+  while (*value == ' ' || *value == '\t') ++value;
+  if (*value == '%') ++value;
+  while (*value == ' ' || *value == '\t') ++value;
+  if (*value) return kScaleAuto;
+  if (negative || percent < kMinScale) return kMinScale;
+  return percent > kMaxScale ? kMaxScale : int32_t(percent);
+}
+
 bool UserSettingsPaths(const char16_t* appData, char16_t (&folder)[kUserPathSize],
                        char16_t (&file)[kUserPathSize]) {
   folder[0] = u'\0';

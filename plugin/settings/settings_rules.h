@@ -68,6 +68,16 @@ enum PlaceWithin : int32_t { kPlaceWithinAbsent, kPlaceWithinScreen, kPlaceWithi
 // value as "screen".
 PlaceWithin PlaceWithinSetting(const char* value);
 
+// Scale: how large the popup is drawn. kScaleAuto (the key absent, empty or "auto" in any
+// case) is the scale Windows reports for the popup; a whole number of percent, with or without
+// a "%" after it, is that scale. A number below kMinScale or above kMaxScale is the nearer end
+// of the range: the user asked for a fixed size, and that is the closest one drawn. Anything
+// else ("large", "1.5") is a mistake that must not make the popup unreadable: auto.
+constexpr int32_t kScaleAuto = 0;
+constexpr int32_t kMinScale = 100;
+constexpr int32_t kMaxScale = 300;
+int32_t ScaleSetting(const char* value);
+
 // The per-user file, "<APPDATA>\Lyrafen\Lyrafen.ini", and its folder. False, with both empty,
 // when there is no APPDATA folder or the path would not fit.
 constexpr size_t kUserPathSize = 260;

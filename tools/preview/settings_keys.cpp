@@ -39,10 +39,11 @@ const Entry kEntries[] = {
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kGeneral, "ShowHotkey", kOne, kText},
+    {kGeneral, "Scale", kOne, kText},  // "auto" or a percent
     {kSkin, "PopupWindow.height", kOne, kNumber},
     {kSkin, "PopupWindow.width", kOne, kNumber},
     {kSkin, "BgImage", kOne, kText},
-    {kSkin, "BgImage.2x", kOne, kText, false},  // the picture for 175 % and above
+    {kSkin, "BgImage.2x", kOne, kText},  // the picture for 175 % and above
     {kSkin, nullptr, kBox, kNumber},  // Title, Artist ... RepeatOne
     {kSkin, "FontColor", kColour, kNumber},
     {kSkin, "FontSize", kOne, kNumber},

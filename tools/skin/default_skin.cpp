@@ -290,6 +290,7 @@ std::string SettingsText(const skin::Description& d) {
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "ShowHotkey=Ctrl+Alt+Shift+F8\r\n"
+       "Scale=auto\r\n"
        "skin=" + std::string(SectionOf(kDark)) + "\r\n";
   for (Look look : kLooks) {
     s += "\r\n[" + std::string(SectionOf(look)) + "]\r\n";

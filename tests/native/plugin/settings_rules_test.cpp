@@ -192,3 +192,25 @@ TEST(PackColor, LikeTheRgbMacroWithLowBytes) {
 }
 
 }  // namespace
+
+TEST(ScaleSetting, AutoAPercentOrTheNearerEndOfTheRange) {
+  struct {
+    const char* value;
+    int32_t scale;
+  } cases[] = {
+      {"", kScaleAuto},       // the key absent
+      {"auto", kScaleAuto},   {"AUTO", kScaleAuto}, {"Auto", kScaleAuto},
+      {"100", 100},           {"150", 150},         {"300", 300},
+      {"125%", 125},          {"150 %", 150},       {" 200 ", 200},
+      {"+175", 175},          {"99", kMinScale},    {"0", kMinScale},
+      {"-150", kMinScale},    {"301", kMaxScale},   {"1000", kMaxScale},
+      {"99999999999999999999", kMaxScale},          // no overflow into the range
+      {"large", kScaleAuto},  {"1.5", kScaleAuto},  {"150%%", kScaleAuto},
+      {"%", kScaleAuto},      {"15 0", kScaleAuto}, {"autox", kScaleAuto},
+      {"-", kScaleAuto},      {"2x", kScaleAuto},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Scale=") + c.value);
+    EXPECT_EQ(ScaleSetting(c.value), c.scale);
+  }
+}

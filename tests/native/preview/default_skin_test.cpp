@@ -52,7 +52,9 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
       {"ShowOnPause", "1"},           {"DragToMove", "1"},            {"Announce", "1"},
       {"Monitor", "0"},               {"PlaceWithin", "workarea"},
-      {"ShowHotkey", "Ctrl+Alt+Shift+F8"}};
+      {"ShowHotkey", "Ctrl+Alt+Shift+F8"},
+      // Written although it is the default, so the key is there to be found.
+      {"Scale", "auto"}};
   for (const auto& d : defaults) EXPECT_EQ(general[d.first], d.second) << d.first;
   EXPECT_EQ(general.size(), std::size(defaults)) << "General holds only the keys above";
   EXPECT_EQ(layout.popupWidth, 335);

@@ -1286,6 +1286,36 @@ TEST_F(PopupPictures, OptionsOpensTheDialogWhateverSettingsDialogSays) {
   }
 }
 
+// Scale= in the plug-ins folder's Lyrafen.ini is how the preview shows the popup at another
+// size: the picture holds the popup that much larger, with the desktop's margin around it.
+TEST_F(PopupPictures, AScaleSettingShowsThePopupAtThatSize) {
+  const struct {
+    const char* scale;
+    int percent;
+  } cases[] = {{"auto", 100}, {"150", 150}, {"200", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("Scale=") + c.scale);
+    const std::string folder = hostdouble::StageFolder() + "scale-" + c.scale + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+    ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
+                          ReplaceLine(defaultskin::SettingsText(layout_), "Scale=auto",
+                                      std::string("Scale=") + c.scale)));
+    ASSERT_TRUE(WriteText(folder + "test.scenario",
+                          "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nscreenshot up\n"));
+    const int code =
+        RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                            " " + Quote(folder + "test.scenario")),
+                    folder + "output.txt");
+    const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+    ASSERT_EQ(code, 0) << output;
+    auto scaled = [&](int v) { return (v * c.percent + 50) / 100; };
+    const Image shot = LoadPicture(folder + "out\\", "up");
+    EXPECT_EQ(shot.width, scaled(layout_.popupWidth) + 2 * kMargin);
+    EXPECT_EQ(shot.height, scaled(layout_.popupHeight) + 2 * kMargin);
+  }
+}
+
 TEST(PreviewHelp, PrintsTheUsageAndStops) {
   const std::string output = hostdouble::StageFolder() + "help.txt";
   EXPECT_EQ(RunCaptured(Preview("--help"), output), 0);
