@@ -18,6 +18,7 @@
 #include "base/plugin_module.h"
 #include "popup/desktop_rules.h"
 #include "popup/fade_rules.h"
+#include "popup/line_scroll.h"
 #include "popup/paint_rules.h"
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
@@ -46,11 +47,13 @@ HMODULE user32Module;
 int32_t popupReady;      // the window is made: paints ask the player for its state
 int32_t clickSkipCount;  // a press: the next show or hide happens without fading
 DisplayLines lines;
+int32_t lastState;      // the player's state word as the last paint that asked got it
+bool stateAsked;        // since the popup was made
 bool popupPlaying;      // the pause look shows
 int32_t opacity;        // the popup's full opacity: the settings', or the dialog's preview
 FadeState fade;         // the fade running on kFadeTimer, if any
 bool showing;           // from a show until its end: the display timer or the fade-out runs
-bool hovered;           // the pointer is over the popup (only tracked with KeepWhileHovered)
+bool hovered;  // the pointer is over the popup (tracked with KeepWhileHovered or ScrollLongLines)
 HWND dragListener;      // the settings dialog, while it is open
 bool dragging;          // a drag under way: the mouse is captured
 bool dragMoved;         // and it has moved the popup
@@ -138,6 +141,7 @@ void EndShow() {
   else
     ShowWindow(PopupWindow, SW_HIDE);
   if (layeringFn) SetPopupAlpha(opacity);
+  StopLineScroll(PopupWindow);
   UpdateWindow(PopupWindow);
 }
 
@@ -182,12 +186,15 @@ void FadeTick() {
 
 // With KeepWhileHovered, the pointer over the popup holds a show: the display timer stops and
 // a fade-out comes back to full opacity; the pointer leaving starts the full time again.
+// With ScrollLongLines the long lines scroll meanwhile.
 void PointerEntered(HWND window) {
-  if (!Settings().keepWhileHovered || hovered) return;
+  const PopupSettings& s = Settings();
+  if (hovered || !(s.keepWhileHovered || s.scrollLongLines)) return;
   hovered = true;
   TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
-  if (!showing) return;
+  StartLineScroll(window);
+  if (!s.keepWhileHovered || !showing) return;
   KillTimer(window, kPopupTimer);
   if (fade.direction == kFadeOut) {
     StopFade();
@@ -198,6 +205,7 @@ void PointerEntered(HWND window) {
 
 void PointerLeft(HWND window) {
   hovered = false;
+  StopLineScroll(window);
   if (Settings().keepWhileHovered && showing)
     SetTimer(window, kPopupTimer, UINT(Settings().popupDuration), nullptr);
 }
@@ -225,13 +233,21 @@ void FollowDesktop() {
 }
 
 // Everything this paint draws, taken once the player has answered: the host may send a play
-// from inside that call, and the paint then shows it.
+// from inside that call, and the paint then shows it. A scroll tick's own paint redraws only
+// the moving lines and asks nothing: it keeps the last state word, so scrolling never adds a
+// call into the player.
 PopupFrame TakeFrame(HWND window) {
   PopupFrame frame = {};
+  const LineScrollFrame scroll = LineScrollNow();
   if (popupReady) {
     frame.askedState = true;
-    frame.state = AskPlayerState();
+    if (!scroll.tickOnly || !stateAsked) lastState = AskPlayerState();
+    stateAsked = true;
+    frame.state = lastState;
   }
+  frame.measureLines = scroll.measure;
+  frame.scrolling = scroll.scrolling;
+  frame.scrollMs = scroll.ms;
   const PopupSettings& s = Settings();
   const SkinLayout& k = Skin();
   RECT client = {};
@@ -262,6 +278,7 @@ PopupFrame TakeFrame(HWND window) {
 void Paint(HWND window) {
   PopupFrame frame = TakeFrame(window);
   PaintPopup(window, frame, PopupPaintObjects{skinBitmap, coverBitmap, titleFont, textFont});
+  if (frame.measureLines) LineScrollMeasured(window, frame);
 }
 
 // True when the press fell on a button.
@@ -373,6 +390,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
       if (wParam == kFadeTimer)
         FadeTick();
+      else if (wParam == kLineScrollTimer)
+        LineScrollTick(window);
       else
         HidePopup();  // the display timer, whatever else its identifier
       return 0;
@@ -498,6 +517,7 @@ void ShowPopupForTrack() {
     KillTimer(PopupWindow, kPopupTimer);
   else
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
+  if (hovered) StartLineScroll(PopupWindow);  // the new lines from their starts
   if (s.stayVisible)
     SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
   else
@@ -534,6 +554,7 @@ void ApplyPopupSettings() {
   Delete(skinBitmap);
   LoadSkinBitmap();
   StopFade();
+  if (!s.scrollLongLines) StopLineScroll(PopupWindow);
   PlacePopup();
   opacity = s.alphaBlendValue;
   if (layeringFn) SetPopupAlpha(opacity);
@@ -565,6 +586,7 @@ void StopPopupTimers() {
   if (!PopupWindow) return;
   StopFade();
   KillTimer(PopupWindow, kPopupTimer);
+  StopLineScroll(PopupWindow);
   showing = false;
 }
 
@@ -587,6 +609,7 @@ void RetirePopup() {
   user32Module = nullptr;
   layeringFn = nullptr;
   popupReady = 0;
+  stateAsked = false;
   clickSkipCount = 0;
   popupPlaying = false;
   settingsCommand = nullptr;

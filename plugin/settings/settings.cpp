@@ -157,6 +157,7 @@ void LoadSettings() {
   s.settingsDialog = ReadInt(general, "SettingsDialog", 0) != 0;
   s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
   s.dragToMove = ReadInt(general, "DragToMove", 0) != 0;
+  s.scrollLongLines = ReadInt(general, "ScrollLongLines", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);

@@ -36,6 +36,7 @@ const Entry kEntries[] = {
     {kGeneral, "SettingsDialog", kOne, kNumber},
     {kGeneral, "ShowOnPause", kOne, kNumber},
     {kGeneral, "DragToMove", kOne, kNumber},
+    {kGeneral, "ScrollLongLines", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kSkin, "PopupWindow.height", kOne, kNumber},

@@ -284,6 +284,7 @@ std::string SettingsText(const skin::Description& d) {
        "SettingsDialog=1\r\n"
        "ShowOnPause=1\r\n"
        "DragToMove=1\r\n"
+       "ScrollLongLines=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "skin=" + std::string(SectionOf(kDark)) + "\r\n";

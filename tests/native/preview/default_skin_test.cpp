@@ -51,6 +51,7 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
       // The shipped file turns on what a 1.0 file, without these keys, leaves off.
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
       {"SettingsDialog", "1"},        {"ShowOnPause", "1"},       {"DragToMove", "1"},
+      {"ScrollLongLines", "1"},
       {"Monitor", "0"},               {"PlaceWithin", "workarea"}};
   for (const auto& d : defaults) EXPECT_EQ(general[d.first], d.second) << d.first;
   EXPECT_EQ(general.size(), std::size(defaults)) << "General holds only the keys above";
