@@ -18,15 +18,27 @@ bool tickPainting;    // inside the tick's own UpdateWindow
 int32_t overflows[kLineCount];
 RECT boxes[kLineCount];
 
-// The boxes of the lines that do not fit: they change look when the scroll starts or stops.
-bool InvalidateLongLines(HWND popup) {
+// Repaints the boxes of these lines at once, in a paint of the scroll's own that asks the
+// player nothing; when something else waits to be painted too, they join that paint instead.
+void RepaintLines(HWND popup, const bool (&which)[kLineCount]) {
+  const bool othersWaiting = GetUpdateRect(popup, nullptr, FALSE) != 0;
   bool any = false;
   for (int32_t line = 0; line < kLineCount; ++line) {
-    if (overflows[line] <= 0) continue;
+    if (!which[line]) continue;
     InvalidateRect(popup, &boxes[line], FALSE);
     any = true;
   }
-  return any;
+  if (!any || othersWaiting) return;
+  tickPainting = true;
+  UpdateWindow(popup);
+  tickPainting = false;
+}
+
+// The lines that do not fit change look when the scroll starts or stops.
+void RepaintLongLines(HWND popup) {
+  bool which[kLineCount];
+  for (int32_t line = 0; line < kLineCount; ++line) which[line] = overflows[line] > 0;
+  RepaintLines(popup, which);
 }
 
 void SetScrollTimer(HWND popup, bool run) {
@@ -45,14 +57,21 @@ void StartLineScroll(HWND popup) {
   scrolling = true;
   scrollStart = GetTickCount();
   scrollMs = 0;
-  SetScrollTimer(popup, InvalidateLongLines(popup));
+  bool anyLong = false;
+  for (int32_t overflow : overflows) anyLong = anyLong || overflow > 0;
+  SetScrollTimer(popup, anyLong);
+  RepaintLongLines(popup);
 }
 
 void StopLineScroll(HWND popup) {
   if (!scrolling) return;
+  KillLineScroll(popup);
+  RepaintLongLines(popup);
+}
+
+void KillLineScroll(HWND popup) {
   scrolling = false;
   SetScrollTimer(popup, false);
-  if (popup) InvalidateLongLines(popup);
 }
 
 void LineScrollTick(HWND popup) {
@@ -61,21 +80,13 @@ void LineScrollTick(HWND popup) {
     return;
   }
   const uint32_t now = GetTickCount() - scrollStart;
-  // Only a paint that waits for nothing else is the tick's own.
-  const bool othersWaiting = GetUpdateRect(popup, nullptr, FALSE) != 0;
-  bool moved = false;
-  for (int32_t line = 0; line < kLineCount; ++line) {
-    if (overflows[line] <= 0 || LineScrollOffset(overflows[line], now, kLineScrollPace) ==
-                                    LineScrollOffset(overflows[line], scrollMs, kLineScrollPace))
-      continue;
-    InvalidateRect(popup, &boxes[line], FALSE);
-    moved = true;
-  }
+  bool moved[kLineCount];
+  for (int32_t line = 0; line < kLineCount; ++line)
+    moved[line] = overflows[line] > 0 &&
+                  LineScrollOffset(overflows[line], now, kLineScrollPace) !=
+                      LineScrollOffset(overflows[line], scrollMs, kLineScrollPace);
   scrollMs = now;
-  if (!moved) return;
-  tickPainting = !othersWaiting;
-  UpdateWindow(popup);
-  tickPainting = false;
+  RepaintLines(popup, moved);
 }
 
 LineScrollFrame LineScrollNow() {

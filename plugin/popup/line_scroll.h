@@ -13,11 +13,14 @@
 constexpr UINT_PTR kLineScrollTimer = 3;
 
 // The pointer came (or the popup was shown again under it): the clock starts from the lines'
-// starts. Nothing happens without ScrollLongLines.
+// starts, and the long lines lose their "..." at once. Nothing happens without
+// ScrollLongLines.
 void StartLineScroll(HWND popup);
-// The pointer left, the show ended, or the popup goes: the timer stops and the lines are
-// drawn as they are without scrolling.
+// The pointer left or the show ended: the timer stops and the lines are drawn at once as
+// they are without scrolling.
 void StopLineScroll(HWND popup);
+// The tear-down: only the timer stops, and nothing is drawn.
+void KillLineScroll(HWND popup);
 // kLineScrollTimer's tick.
 void LineScrollTick(HWND popup);
 

@@ -517,12 +517,12 @@ void ShowPopupForTrack() {
     KillTimer(PopupWindow, kPopupTimer);
   else
     SetTimer(PopupWindow, kPopupTimer, UINT(s.popupDuration), nullptr);
-  if (hovered) StartLineScroll(PopupWindow);  // the new lines from their starts
   if (s.stayVisible)
     SetWindowPos(PopupWindow, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
   else
     ShowWindow(PopupWindow, SW_SHOWNA);
   InvalidateRect(PopupWindow, nullptr, TRUE);
+  if (hovered) StartLineScroll(PopupWindow);  // the new lines from their starts
   if (layeringFn && clickSkipCount == 0) {
     Fade(kFadeIn);
   } else {
@@ -586,7 +586,7 @@ void StopPopupTimers() {
   if (!PopupWindow) return;
   StopFade();
   KillTimer(PopupWindow, kPopupTimer);
-  StopLineScroll(PopupWindow);
+  KillLineScroll(PopupWindow);
   showing = false;
 }
 
