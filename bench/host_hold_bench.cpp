@@ -13,7 +13,11 @@
 // time and the growth of the working set, and whether the cover worker was converting at the
 // time. The same accounts, summed over the outliers, end the report.
 //
-//   host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT]
+// After the plays, a track whose lines are too long for their boxes, and the pointer on the
+// popup for MS milliseconds: with the shipped ScrollLongLines the lines scroll, and each tick
+// of their timer the host's loop dispatches is timed the same way.
+//
+//   host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT] [--hover-ms MS]
 //
 // FOLDER holds the shipped Lyrafen.ini, bg.bmp and bg-2x.bmp; by default the native build's
 // skin folder beside this build's folder (build/native/skin). N is 200 by default; one more
@@ -37,11 +41,13 @@
 #include "bridge_exports.h"
 #include "cover_paths.h"
 #include "cover/cover_refresh.h"
+#include "popup/line_scroll.h"  // kLineScrollTimer
 #include "cover_watch.h"
 #include "fake_player.h"
 #include "host_double.h"
 #include "jpeg_encode.h"
 #include "pixel_probe.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -401,6 +407,7 @@ struct Options {
   int plays = 200;
   std::string skin;  // with a trailing separator
   int scale = 0;     // Scale= for the copied settings; 0 leaves the file's own
+  int hoverMs = 6000;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options, bool& help) {
@@ -413,6 +420,8 @@ bool ReadOptions(int argc, char** argv, Options& options, bool& help) {
     } else if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
       options.scale = atoi(argv[++i]);
       if (options.scale <= 0) return false;
+    } else if (strcmp(argv[i], "--hover-ms") == 0 && i + 1 < argc) {
+      options.hoverMs = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--skin") == 0 && i + 1 < argc) {
       options.skin = argv[++i];
       char last = options.skin.back();
@@ -422,7 +431,7 @@ bool ReadOptions(int argc, char** argv, Options& options, bool& help) {
       return false;
     }
   }
-  return options.plays > 0;
+  return options.plays > 0 && options.hoverMs >= 0;
 }
 
 // A colour picture with detail everywhere, so the encoder and the decoder do real work.
@@ -477,6 +486,42 @@ bool PlaceSkin(const std::string& skin, int scale) {
 bool CoverConverted() {
   wchar_t path[kCoverPathSize];
   return CoverBitmapPath(path) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The pointer on the popup over lines too long for their boxes, for `ms`: the host's loop
+// dispatches the scroll's ticks, each timed as a call (the first, warming up, not counted).
+std::vector<double> TimeScrollTicks(hostdouble::Host& host, int ms, Account& outliers,
+                                    int& outlierCount) {
+  std::vector<double> ticks;
+  host::TrackRecord track = hostdouble::MakeTrack(
+      "A Very Long Title That Keeps Going Well Past The Edge",
+      "The Extraordinarily Long-Named Orchestra of Elsewhere",
+      "Collected Works, Volumes One to Twelve");
+  host.TrackChange(&track);
+  hostdouble::Flush();
+  HWND popup = hostdouble::FindWindowOfClass("LyrafenClass");
+  RECT r = {};
+  if (!popup || !GetWindowRect(popup, &r)) return ticks;
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const DWORD start = GetTickCount();
+  int index = 0;
+  while (GetTickCount() - start < DWORD(ms)) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.hwnd != popup || m.message != WM_TIMER || m.wParam != kLineScrollTimer) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        continue;
+      }
+      const double tick =
+          TimeCall("scroll tick", index, outliers, outlierCount, [&] { DispatchMessageA(&m); });
+      if (index++ > 0) ticks.push_back(tick);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  SetCursorPos(0, 0);
+  hostdouble::Flush();
+  return ticks;
 }
 
 void RemoveSkin() {
@@ -539,6 +584,9 @@ int Run(const Options& options) {
     if (counted) changes.push_back(change);
     hostdouble::Flush();
   }
+  std::vector<double> ticks;
+  if (status == 0 && options.hoverMs > 0)
+    ticks = TimeScrollTicks(host, options.hoverMs, outliers, outlierCount);
   patches.clear();  // before "clr " lets the bridge go; the last conversion has reported
   RECT popup = {};  // its size tells the scale it was drawn at
   if (HWND window = hostdouble::FindPopup()) GetWindowRect(window, &popup);
@@ -558,6 +606,11 @@ int Run(const Options& options) {
          popup.bottom - popup.top);
   Report("vply", plays);
   Report("ctrk", changes);
+  if (!ticks.empty())
+    Report("scroll tick", ticks);
+  else if (options.hoverMs > 0)
+    printf("scroll tick: none in %d ms under the pointer (ScrollLongLines off?)\n",
+           options.hoverMs);
   if (outlierCount > 0) {
     printf("the %d calls over %.0f ms, summed:\n", outlierCount, kOutlierMs);
     std::vector<std::pair<std::string, Account::Part>> parts(outliers.parts.begin(),
@@ -581,11 +634,14 @@ int main(int argc, char** argv) {
   bool help = false;
   if (!ReadOptions(argc, argv, options, help) || help) {
     fprintf(help ? stdout : stderr,
-            "usage: host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT]\n"
+            "usage: host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT] "
+            "[--hover-ms MS]\n"
             "Times how long each play (vply) and track change (ctrk) holds the host's thread, "
             "N plays (200)\nof a 1500 x 1500 JPEG cover with the skin in FOLDER (the native "
-            "build's skin), drawn at Scale=PERCENT when given; tells what\neach call over "
-            "%.0f ms did, and the median, 95th percentile and worst of each.\n",
+            "build's skin), drawn at Scale=PERCENT when given,\nthen each tick of the long "
+            "lines' scroll with the pointer on the popup for MS milliseconds (6000);\ntells "
+            "what each call over %.0f ms did, and the median, 95th percentile and worst of "
+            "each.\n",
             kOutlierMs);
     return help ? 0 : 1;
   }

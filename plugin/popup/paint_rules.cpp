@@ -1,5 +1,7 @@
 #include "popup/paint_rules.h"
 
+#include "popup/line_scroll_rules.h"
+
 PopupLooks LooksForState(int32_t state, bool playing) {
   PopupLooks looks = {};
   looks.pause = playing;
@@ -31,11 +33,23 @@ uint32_t PlainBackgroundColor(uint32_t colorKey) {
   return colorKey == dark ? other : dark;
 }
 
+int32_t LineOverflow(int32_t width, const PaintRect& box) {
+  const int64_t overflow = int64_t(width) - (int64_t(box.right) - box.left);
+  return overflow > INT32_MAX ? INT32_MAX : overflow < 0 ? 0 : int32_t(overflow);
+}
+
 namespace {
 
 void Add(PopupPaintPlan& plan, PaintStepKind kind, const PaintRect& target, int32_t sourceX = 0,
          int32_t sourceY = 0, int32_t line = 0, uint32_t color = 0) {
-  plan.steps[plan.count++] = PaintStep{kind, target, sourceX, sourceY, line, color, false};
+  PaintStep& step = plan.steps[plan.count++];
+  step = PaintStep{};
+  step.kind = kind;
+  step.target = target;
+  step.sourceX = sourceX;
+  step.sourceY = sourceY;
+  step.line = line;
+  step.color = color;
 }
 
 void AddLook(PopupPaintPlan& plan, const PaintRect& sprite, const PaintRect& button) {
@@ -64,7 +78,11 @@ PopupPaintPlan PlanPopupPaint(const PopupFrame& frame) {
   const PaintRect* boxes[] = {&frame.title, &frame.artist, &frame.album};
   for (int32_t line = 0; line < 3; ++line) {
     Add(plan, kPaintLine, *boxes[line], 0, 0, line, frame.fontColor);
-    plan.steps[plan.count - 1].ellipsis = frame.textEllipsis;
+    PaintStep& step = plan.steps[plan.count - 1];
+    const int32_t overflow = LineOverflow(frame.lineWidths[line], *boxes[line]);
+    step.scrolled = frame.scrolling && overflow > 0;
+    step.ellipsis = frame.textEllipsis && !step.scrolled;
+    if (step.scrolled) step.scrollX = LineScrollOffset(overflow, frame.scrollMs, kLineScrollPace);
   }
   return plan;
 }

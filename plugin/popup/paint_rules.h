@@ -45,6 +45,9 @@ PopupButton HitButton(const PaintRect (&buttons)[kButtonCount], int32_t x, int32
 // signed client coordinates.
 void PressPoint(uint32_t lParam, int32_t* x, int32_t* y);
 
+// How many pixels a line of this width passes its box by; 0 when it fits.
+int32_t LineOverflow(int32_t width, const PaintRect& box);
+
 // What stands in the skin's place when there is no skin bitmap: a dark grey that keeps white
 // lines readable, never the colour key (which would make the popup see-through).
 uint32_t PlainBackgroundColor(uint32_t colorKey);
@@ -65,6 +68,13 @@ struct PopupFrame {
   uint32_t colorKey;
   uint32_t fontColor;
   bool textEllipsis;  // lines too long for their boxes end in "..."
+  // With ScrollLongLines: the paint measures each line in its font (lineWidths), and while
+  // the pointer is on the popup a line wider than its box is drawn scrolled, as it stands
+  // `scrollMs` after the pointer came.
+  bool measureLines;
+  bool scrolling;
+  uint32_t scrollMs;
+  int32_t lineWidths[kLineCount];
   PaintRect title, artist, album, artwork;
   PaintRect playPauseBtn, randomBtn, repeatBtn;
   // The sprites' top-left corners in the skin bitmap.
@@ -77,7 +87,8 @@ enum PaintStepKind {
   kPaintPlain,  // `color` over `target`: no skin
   kPaintLook,   // the skin at (sourceX, sourceY) over `target`, at the target's size
   kPaintCover,  // the cover's top-left corner over `target`, unscaled
-  kPaintLine,   // line `line` in `target`, bold for the title, in `color`
+  kPaintLine,   // line `line` in `target`, bold for the title, in `color`; a scrolled one
+                // from `scrollX` pixels left of the target's left edge, clipped to it
 };
 
 struct PaintStep {
@@ -88,6 +99,8 @@ struct PaintStep {
   int32_t line;
   uint32_t color;
   bool ellipsis;  // a line: end it in "..." when it does not fit
+  bool scrolled;  // a line: drawn at its scroll, never with "..."
+  int32_t scrollX;
 };
 
 constexpr int kMaxPaintSteps = 8;  // background, three looks, cover, three lines
@@ -97,5 +110,7 @@ struct PopupPaintPlan {
 };
 
 // The background (the skin, or the plain colour without one), the pause, shuffle and repeat
-// looks the state asks for (only with a skin), the cover, then title, artist and album.
+// looks the state asks for (only with a skin), the cover, then title, artist and album. A
+// line scrolls (LineScrollOffset at kLineScrollPace) while the frame is scrolling and its
+// width passes its box's; the others are drawn as without scrolling.
 PopupPaintPlan PlanPopupPaint(const PopupFrame& frame);

@@ -18,12 +18,39 @@ void Blit(HDC target, HDC source, const PaintRect& box, int32_t sourceX, int32_t
          sourceY, SRCCOPY);
 }
 
-void DrawLine(HDC target, const char16_t* line, const PaintRect& box, bool ellipsis) {
-  RECT rect = {box.left, box.top, box.right, box.bottom};  // DrawTextW writes to it
+int LineLength(const char16_t* line) {
   int length = 0;
   while (length < int(kLineSize) && line[length]) ++length;
-  DrawTextW(target, reinterpret_cast<const wchar_t*>(line), length, &rect,
-            kLineFormat | (ellipsis ? DT_END_ELLIPSIS : 0));
+  return length;
+}
+
+HFONT LineFont(int32_t line, const PopupPaintObjects& objects) {
+  return line == kTitleLine ? objects.titleFont : objects.textFont;
+}
+
+// DrawTextW's box starts `step.scrollX` pixels left of the line's box for a scrolled line; the
+// clip keeps what lies left of the box off the popup.
+void DrawLine(HDC target, const char16_t* line, const PaintStep& step) {
+  const PaintRect& box = step.target;
+  RECT rect = {box.left - step.scrollX, box.top, box.right, box.bottom};  // DrawTextW writes it
+  const int saved = step.scrolled ? SaveDC(target) : 0;
+  if (saved) IntersectClipRect(target, box.left, box.top, box.right, box.bottom);
+  DrawTextW(target, reinterpret_cast<const wchar_t*>(line), LineLength(line), &rect,
+            kLineFormat | (step.ellipsis ? DT_END_ELLIPSIS : 0));
+  if (saved) RestoreDC(target, saved);
+}
+
+// Each line's width in its font, as DrawTextW lays one line without prefixes out.
+void MeasureLines(HDC dc, PopupFrame& frame, const PopupPaintObjects& objects) {
+  for (int32_t line = 0; line < kLineCount; ++line) {
+    ScopedSelect font(dc, LineFont(line, objects));
+    SIZE size = {};
+    const char16_t* text = frame.lines[line];
+    frame.lineWidths[line] =
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), LineLength(text), &size)
+            ? size.cx
+            : 0;
+  }
 }
 
 void CarryOut(HDC dc, const PopupFrame& frame, const PopupPaintPlan& plan,
@@ -56,8 +83,8 @@ void CarryOut(HDC dc, const PopupFrame& frame, const PopupPaintPlan& plan,
           SetTextColor(dc, step.color);
           textReady = true;
         }
-        SelectObject(dc, step.line == kTitleLine ? objects.titleFont : objects.textFont);
-        DrawLine(dc, frame.lines[step.line], step.target, step.ellipsis);
+        SelectObject(dc, LineFont(step.line, objects));
+        DrawLine(dc, frame.lines[step.line], step);
         break;
     }
   }
@@ -65,10 +92,11 @@ void CarryOut(HDC dc, const PopupFrame& frame, const PopupPaintPlan& plan,
 
 }  // namespace
 
-void PaintPopup(HWND window, const PopupFrame& frame, const PopupPaintObjects& objects) {
-  PopupPaintPlan plan = PlanPopupPaint(frame);
+void PaintPopup(HWND window, PopupFrame& frame, const PopupPaintObjects& objects) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
+  if (frame.measureLines) MeasureLines(dc, frame, objects);
+  PopupPaintPlan plan = PlanPopupPaint(frame);
   CarryOut(dc, frame, plan, objects);
   EndPaint(window, &paint);
 }

@@ -12,4 +12,6 @@ struct PopupPaintObjects {
   HFONT textFont;
 };
 
-void PaintPopup(HWND window, const PopupFrame& frame, const PopupPaintObjects& objects);
+// With frame.measureLines it first measures the lines into frame.lineWidths, in the paint's
+// own context, so the caller learns them too.
+void PaintPopup(HWND window, PopupFrame& frame, const PopupPaintObjects& objects);

@@ -19,6 +19,7 @@
 #include "base/plugin_module.h"
 #include "popup/desktop_rules.h"
 #include "popup/fade_rules.h"
+#include "popup/line_scroll.h"
 #include "popup/paint_rules.h"
 #include "popup/popup_accessible.h"
 #include "popup/popup_paint.h"
@@ -51,11 +52,13 @@ HMODULE user32Module;
 int32_t popupReady;      // the window is made: paints ask the player for its state
 int32_t clickSkipCount;  // a press: the next show or hide happens without fading
 DisplayLines lines;
+int32_t lastState;      // the player's state word as the last paint that asked got it
+bool stateAsked;        // since the popup was made
 bool popupPlaying;      // the pause look shows
 int32_t opacity;        // the popup's full opacity: the settings', or the dialog's preview
 FadeState fade;         // the fade running on kFadeTimer, if any
 bool showing;           // from a show until its end: the display timer or the fade-out runs
-bool hovered;           // the pointer is over the popup (only tracked with KeepWhileHovered)
+bool hovered;  // the pointer is over the popup (tracked with KeepWhileHovered or ScrollLongLines)
 HWND dragListener;      // the settings dialog, while it is open
 bool dragging;          // a drag under way: the mouse is captured
 bool dragMoved;         // and it has moved the popup
@@ -162,6 +165,7 @@ void EndShow() {
   else
     ShowWindow(PopupWindow, SW_HIDE);
   if (layeringFn) SetPopupAlpha(opacity);
+  StopLineScroll(PopupWindow);
   UpdateWindow(PopupWindow);
 }
 
@@ -206,12 +210,15 @@ void FadeTick() {
 
 // With KeepWhileHovered, the pointer over the popup holds a show: the display timer stops and
 // a fade-out comes back to full opacity; the pointer leaving starts the full time again.
+// With ScrollLongLines the long lines scroll meanwhile.
 void PointerEntered(HWND window) {
-  if (!Settings().keepWhileHovered || hovered) return;
+  const PopupSettings& s = Settings();
+  if (hovered || !(s.keepWhileHovered || s.scrollLongLines)) return;
   hovered = true;
   TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
-  if (!showing) return;
+  StartLineScroll(window);
+  if (!s.keepWhileHovered || !showing) return;
   KillTimer(window, kPopupTimer);
   if (fade.direction == kFadeOut) {
     StopFade();
@@ -222,6 +229,7 @@ void PointerEntered(HWND window) {
 
 void PointerLeft(HWND window) {
   hovered = false;
+  StopLineScroll(window);
   if (Settings().keepWhileHovered && showing)
     SetTimer(window, kPopupTimer, UINT(Settings().popupDuration), nullptr);
 }
@@ -249,13 +257,21 @@ void FollowDesktop() {
 }
 
 // Everything this paint draws, taken once the player has answered: the host may send a play
-// from inside that call, and the paint then shows it.
+// from inside that call, and the paint then shows it. A scroll tick's own paint redraws only
+// the moving lines and asks nothing: it keeps the last state word, so scrolling never adds a
+// call into the player.
 PopupFrame TakeFrame(HWND window) {
   PopupFrame frame = {};
+  const LineScrollFrame scroll = LineScrollNow();
   if (popupReady) {
     frame.askedState = true;
-    frame.state = AskPlayerState();
+    if (!scroll.tickOnly || !stateAsked) lastState = AskPlayerState();
+    stateAsked = true;
+    frame.state = lastState;
   }
+  frame.measureLines = scroll.measure;
+  frame.scrolling = scroll.scrolling;
+  frame.scrollMs = scroll.ms;
   const PopupSettings& s = Settings();
   const SkinLayout& k = Skin();
   RECT client = {};
@@ -286,6 +302,7 @@ PopupFrame TakeFrame(HWND window) {
 void Paint(HWND window) {
   PopupFrame frame = TakeFrame(window);
   PaintPopup(window, frame, PopupPaintObjects{skinBitmap, coverBitmap, titleFont, textFont});
+  if (frame.measureLines) LineScrollMeasured(window, frame);
 }
 
 // True when the press fell on a button.
@@ -403,6 +420,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
       if (wParam == kFadeTimer)
         FadeTick();
+      else if (wParam == kLineScrollTimer)
+        LineScrollTick(window);
       else
         HidePopup();  // the display timer, whatever else its identifier
       return 0;
@@ -555,6 +574,7 @@ void ShowPopupForTrack() {
   // Only a show is heard: a show kept quiet over a full screen changes the name alone.
   RaisePopupLiveRegionChange(PopupWindow);
   InvalidateRect(PopupWindow, nullptr, TRUE);
+  if (hovered) StartLineScroll(PopupWindow);  // the new lines from their starts
   if (layeringFn && clickSkipCount == 0) {
     Fade(kFadeIn);
   } else {
@@ -582,6 +602,7 @@ void ApplyPopupSettings() {
   const PopupSettings& s = Settings();
   MakeScaledObjects();  // the Scale setting may have changed too
   StopFade();
+  if (!s.scrollLongLines) StopLineScroll(PopupWindow);
   PlacePopup();
   opacity = s.alphaBlendValue;
   if (layeringFn) SetPopupAlpha(opacity);
@@ -614,6 +635,7 @@ void StopPopupTimers() {
   if (!PopupWindow) return;
   StopFade();
   KillTimer(PopupWindow, kPopupTimer);
+  KillLineScroll(PopupWindow);
   showing = false;
 }
 
@@ -637,6 +659,7 @@ void RetirePopup() {
   user32Module = nullptr;
   layeringFn = nullptr;
   popupReady = 0;
+  stateAsked = false;
   clickSkipCount = 0;
   popupPlaying = false;
   settingsCommand = nullptr;

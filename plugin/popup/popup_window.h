@@ -1,6 +1,7 @@
 // The popup window. It owns everything the popup is: the window and its class, its two
 // timers and fade, its opacity, the skin bitmap, fonts and cover bitmap, the three lines and
-// the playing look. The handler, the cover worker's message and the settings dialog change it
+// the playing look; the long lines' scroll, on a third timer of the window, is
+// line_scroll's, told by the window when the pointer comes and goes. The handler, the cover worker's message and the settings dialog change it
 // only through these functions.
 #pragma once
 #include <windows.h>

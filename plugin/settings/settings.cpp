@@ -172,6 +172,7 @@ void LoadSettings() {
   s.showOnPause = ReadInt(general, "ShowOnPause", 0) != 0;
   s.dragToMove = ReadInt(general, "DragToMove", 0) != 0;
   s.announce = ReadInt(general, "Announce", 0) != 0;
+  s.scrollLongLines = ReadInt(general, "ScrollLongLines", 0) != 0;
   s.monitor = ReadInt(general, "Monitor", kMonitorAbsent);
   char within[kTextSize];
   ReadText(general, "PlaceWithin", "", within);

@@ -33,6 +33,7 @@ struct PopupSettings {
   int32_t showOnPause;          // a pause and a resume show the popup too
   int32_t dragToMove;           // a left drag away from the buttons moves the popup
   int32_t announce;             // screen readers hear each show: the lines as its name
+  int32_t scrollLongLines;      // under the pointer, lines too long for their boxes scroll
   // Placement; with both keys absent the popup takes the 1.0 place once and never moves.
   int32_t monitor;          // Monitor: kMonitorAbsent, 0 primary, 1..n, -1 the host's monitor
   PlaceWithin placeWithin;  // PlaceWithin: the monitor's whole area or its work area

@@ -135,15 +135,16 @@ void Pump(DWORD ms) {
   } while (GetTickCount() - start < ms);
 }
 
-void Flush(DWORD quietMs, DWORD capMs) {
+void Flush(DWORD quietMs, DWORD capMs, const std::function<bool(const MSG&)>& ticking) {
   DWORD start = GetTickCount();
   DWORD lastMessage = start;
   while (GetTickCount() - lastMessage < quietMs && GetTickCount() - start < capMs) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      const bool tick = ticking && ticking(message);
       TranslateMessage(&message);
       DispatchMessageA(&message);
-      lastMessage = GetTickCount();
+      if (!tick) lastMessage = GetTickCount();
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }

@@ -38,8 +38,11 @@ void RunOnNewThread(const std::function<void()>& work);
 // Dispatches the thread's messages for about `ms` milliseconds (X11 delivers late).
 void Pump(DWORD ms);
 // Dispatches the thread's messages until none has come for `quietMs` (longer than a fade's
-// 15 ms step, so a running fade ends first), for at most `capMs`.
-void Flush(DWORD quietMs = 60, DWORD capMs = 10000);
+// 15 ms step, so a running fade ends first), for at most `capMs`. Messages that `ticking`
+// picks (a timer that runs for as long as the pointer stays, say) are dispatched but do not
+// count as coming.
+void Flush(DWORD quietMs = 60, DWORD capMs = 10000,
+           const std::function<bool(const MSG&)>& ticking = nullptr);
 
 // A host text field: a length byte, then the characters (at most 255).
 void SetTextField(uint8_t (&field)[host::kTextFieldSize], const std::string& text);

@@ -16,6 +16,7 @@
 #include "settings/hotkey_rules.h"
 #include "pixel_probe.h"
 #include "png_file.h"
+#include "popup/line_scroll.h"  // kLineScrollTimer
 #include "track_records.h"
 #include "window_probe.h"
 
@@ -376,10 +377,24 @@ class Player {
 
   // What the host's loop does between two steps: the cover conversions that plays started
   // report in (they run on the plug-in's worker; without a bridge none starts), and the
-  // fades run to their end on the popup's timer.
+  // fades run to their end on the popup's timer. The long lines' scroll (ScrollLongLines)
+  // ticks for as long as the pointer stays on the popup: its ticks run, unwaited for, so a
+  // "wait" after a "hover" moves the lines that long and a picture then shows them mid-way.
+  // After a "leave" the loop runs until the popup has heard of it: Windows tells a window
+  // that tracks the pointer a while after the pointer went (2 s at most here; a popup that
+  // tracks nothing hears nothing).
   void Settle() {
     if (bridgeBound_ && covers_.Seen() < plays_) covers_.WaitFor(plays_, 10000);
-    hostdouble::Flush();
+    HWND popup = popup_;
+    bool heard = !awaitingLeave_;
+    const DWORD start = GetTickCount();
+    do {
+      hostdouble::Flush(60, 10000, [popup, &heard](const MSG& m) {
+        if (m.hwnd == popup && m.message == WM_MOUSELEAVE) heard = true;
+        return m.hwnd == popup && m.message == WM_TIMER && m.wParam == kLineScrollTimer;
+      });
+    } while (!heard && GetTickCount() - start < 2000);
+    awaitingLeave_ = false;
   }
 
   void SetTrack(int index) {
@@ -465,6 +480,7 @@ class Player {
     }
     SetCursorPos(at.x, at.y);
     pointerShown_ = true;
+    awaitingLeave_ = !onto;
     return 0;
   }
 
@@ -720,6 +736,7 @@ class Player {
   bool stopped_ = false;  // after a stop, play/pause starts the track again
   // From the first hover or leave on, the pictures show where the scenario put the pointer.
   bool pointerShown_ = false;
+  bool awaitingLeave_ = false;  // a "leave" the popup may not have heard of yet
 };
 
 }  // namespace

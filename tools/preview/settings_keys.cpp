@@ -36,6 +36,7 @@ const Entry kEntries[] = {
     {kGeneral, "ShowOnPause", kOne, kNumber},
     {kGeneral, "DragToMove", kOne, kNumber},
     {kGeneral, "Announce", kOne, kNumber},
+    {kGeneral, "ScrollLongLines", kOne, kNumber},
     {kGeneral, "Monitor", kOne, kNumber},
     {kGeneral, "PlaceWithin", kOne, kText},
     {kGeneral, "ShowHotkey", kOne, kText},

@@ -287,6 +287,7 @@ std::string SettingsText(const skin::Description& d) {
        "ShowOnPause=1\r\n"
        "DragToMove=1\r\n"
        "Announce=1\r\n"
+       "ScrollLongLines=1\r\n"
        "Monitor=0\r\n"
        "PlaceWithin=workarea\r\n"
        "ShowHotkey=Ctrl+Alt+Shift+F8\r\n"

@@ -1,5 +1,7 @@
 #include "popup/paint_rules.h"
 
+#include "popup/line_scroll_rules.h"
+
 #include <climits>
 
 #include <string>
@@ -253,6 +255,71 @@ TEST(PlanPopupPaint, LinesEndInAnEllipsisOnlyWhenTheSettingSaysSo) {
     PopupPaintPlan plan = PlanPopupPaint(f);
     for (int n = 0; n < plan.count; ++n)
       EXPECT_EQ(plan.steps[n].ellipsis, plan.steps[n].kind == kPaintLine && ellipsis) << n;
+  }
+}
+
+// While the pointer is on the popup each line wider than its 130-pixel box scrolls by its
+// own overflow, without "..."; a line that fits, and every line without the pointer, is
+// drawn as it always was.
+TEST(PlanPopupPaint, ALineWiderThanItsBoxScrollsByItsOwnOverflow) {
+  const uint32_t ms = kLineScrollPace.restMs + 1000;  // a second into the move
+  const int32_t longOffset = LineScrollOffset(100, ms, kLineScrollPace);
+  const int32_t shortOffset = LineScrollOffset(20, ms, kLineScrollPace);
+  ASSERT_GT(longOffset, 0);
+  ASSERT_GT(shortOffset, 0);
+  ASSERT_NE(longOffset, shortOffset) << "the case below needs paces that differ";
+  struct {
+    bool scrolling;
+    int32_t widths[3];
+    bool textEllipsis;
+    int32_t scrollX[3];  // -1: not scrolled
+    const char* name;
+  } cases[] = {
+      {true, {230, 150, 130}, true, {longOffset, shortOffset, -1},
+       "100 and 20 pixels over, and one that just fits"},
+      {true, {230, 150, 130}, false, {longOffset, shortOffset, -1}, "without TextEllipsis"},
+      {true, {90, 129, 0}, true, {-1, -1, -1}, "all fit: nothing moves"},
+      {false, {230, 150, 130}, true, {-1, -1, -1}, "the pointer gone: as before"},
+      {false, {230, 150, 130}, false, {-1, -1, -1}, "the pointer gone, no ellipsis"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PopupFrame f = Frame();
+    f.measureLines = true;
+    f.scrolling = c.scrolling;
+    f.scrollMs = ms;
+    f.textEllipsis = c.textEllipsis;
+    for (int line = 0; line < 3; ++line) f.lineWidths[line] = c.widths[line];
+    PopupPaintPlan plan = PlanPopupPaint(f);
+    ASSERT_EQ(Kinds(plan, f), "S012");
+    const PaintRect* boxes[] = {&f.title, &f.artist, &f.album};
+    for (int line = 0; line < 3; ++line) {
+      SCOPED_TRACE(line);
+      const PaintStep& step = plan.steps[1 + line];
+      const bool scrolled = c.scrollX[line] >= 0;
+      EXPECT_EQ(step.scrolled, scrolled);
+      EXPECT_EQ(step.scrollX, scrolled ? c.scrollX[line] : 0);
+      EXPECT_EQ(step.ellipsis, c.textEllipsis && !scrolled);
+      EXPECT_EQ(step.target.left, boxes[line]->left) << "the box stays; the text moves in it";
+      EXPECT_EQ(step.target.right, boxes[line]->right);
+    }
+  }
+}
+
+TEST(LineOverflow, HowFarALinePassesItsBox) {
+  struct {
+    int32_t width;
+    PaintRect box;
+    int32_t expected;
+  } cases[] = {
+      {130, {88, 8, 218, 26}, 0},        {131, {88, 8, 218, 26}, 1},
+      {0, {88, 8, 218, 26}, 0},          {50, {10, 0, 10, 0}, 50},
+      {50, {20, 0, 10, 0}, 60},          {INT32_MAX, {INT32_MAX, 0, INT32_MIN, 0}, INT32_MAX},
+      {10, {INT32_MIN, 0, INT32_MAX, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " in " << c.box.left << ".." << c.box.right);
+    EXPECT_EQ(LineOverflow(c.width, c.box), c.expected);
   }
 }
 

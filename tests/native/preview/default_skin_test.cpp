@@ -51,6 +51,7 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
       // The shipped file turns on what a 1.0 file, without these keys, leaves off.
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
       {"ShowOnPause", "1"},           {"DragToMove", "1"},            {"Announce", "1"},
+      {"ScrollLongLines", "1"},
       {"Monitor", "0"},               {"PlaceWithin", "workarea"},
       {"ShowHotkey", "Ctrl+Alt+Shift+F8"},
       // Written although it is the default, so the key is there to be found.

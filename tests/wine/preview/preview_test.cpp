@@ -1316,6 +1316,43 @@ TEST_F(PopupPictures, AScaleSettingShowsThePopupAtThatSize) {
   }
 }
 
+// With the shipped ScrollLongLines a "wait" after a "hover" is time for a long title to
+// scroll: its picture then shows the title moved, no longer ending in "...", and after the
+// "leave" it ends in "..." again, as before the hover.
+TEST_F(PopupPictures, AHoverScrollsALongTitleAndALeaveEndsItInDotsAgain) {
+  const std::string folder = hostdouble::StageFolder() + "scroll\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+  ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
+                        ReplaceLine(defaultskin::SettingsText(layout_),
+                                    "PopupDuration=3000", "PopupDuration=60000")));
+  ASSERT_TRUE(WriteText(folder + "test.scenario",
+                        "track long name=\"A Very Long Title That Keeps Going Well Past The "
+                        "Edge\" artist=\"Mira Vale\" album=\"Night Lines\"\nplay long\n"
+                        "screenshot cut\nhover\nwait 3000\nscreenshot scrolled\nleave\n"
+                        "screenshot after\n"));
+  const DWORD start = GetTickCount();
+  const int code =
+      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                          " " + Quote(folder + "test.scenario")),
+                  folder + "output.txt");
+  const DWORD took = GetTickCount() - start;
+  ASSERT_EQ(code, 0) << hostdouble::ReadWholeFile(folder + "output.txt");
+  const std::string out = folder + "out\\";
+  const Image cut = LoadPicture(out, "cut"), scrolled = LoadPicture(out, "scrolled"),
+              after = LoadPicture(out, "after");
+  ASSERT_EQ(scrolled.width, cut.width);
+  ASSERT_EQ(after.width, cut.width);
+  const skin::Box& title = layout_.boxes[skin::kTitle];
+  EXPECT_TRUE(EndsInDots(cut, title));
+  EXPECT_FALSE(EndsInDots(scrolled, title)) << "scrolled, without \"...\"";
+  EXPECT_GT(DifferenceInBox(cut, scrolled, title), 50) << "the title moved";
+  EXPECT_TRUE(EndsInDots(after, title)) << "the pointer gone: \"...\" again";
+  EXPECT_EQ(DifferenceInBox(cut, after, title), 0);
+  // The scroll's ticks are not waited out between the steps (each such wait lasts 10 s).
+  EXPECT_LT(took, 15000u);
+}
+
 TEST(PreviewHelp, PrintsTheUsageAndStops) {
   const std::string output = hostdouble::StageFolder() + "help.txt";
   EXPECT_EQ(RunCaptured(Preview("--help"), output), 0);
