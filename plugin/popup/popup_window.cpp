@@ -22,6 +22,7 @@
 #include "popup/popup_paint.h"
 #include "popup/popup_placement.h"
 #include "popup/skin_file.h"
+#include "settings/app_mode.h"
 #include "settings/settings.h"
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 constexpr char kClassName[] = "LyrafenClass";
 constexpr UINT_PTR kPopupTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
+constexpr UINT_PTR kAppModeTimer = 3;  // an app mode switch waits for a call into the player
 constexpr UINT kFadeStepMs = 15;
 // Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
 constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
@@ -224,6 +226,33 @@ void FollowDesktop() {
                  SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOMOVE);
 }
 
+// Windows' app mode switched: with skin=auto the popup takes the mode's skin where it stands.
+// Never inside a call into the player, whose paint or press below may still use the skin:
+// the timer tries again until the call has returned. The fonts and picture are made before
+// the window changes, and it is resized without a redraw of its own, so the one paint that
+// follows draws the new skin in its new size. Hidden, it shows the new skin at its next show.
+void AppModeChanged(HWND window) {
+  if (CurrentHostCall() != kNoCall) {
+    SetTimer(window, kAppModeTimer, 10, nullptr);
+    return;
+  }
+  KillTimer(window, kAppModeTimer);
+  if (!FollowAppMode(ReadAppMode())) return;
+  Delete(titleFont);
+  Delete(textFont);
+  CreateFonts();
+  Delete(skinBitmap);
+  LoadSkinBitmap();
+  // While the dialog is open the popup stays where the user may have dragged it.
+  WindowPlace place = PopupPlaceNow();
+  SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOREDRAW |
+                   SWP_NOCOPYBITS | (dragListener ? SWP_NOMOVE : 0));
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  // The new skin's colour key; a fade under way sets it at its next step.
+  if (fade.direction == kFadeNone) SetPopupAlpha(opacity);
+}
+
 // Everything this paint draws, taken once the player has answered: the host may send a play
 // from inside that call, and the paint then shows it.
 PopupFrame TakeFrame(HWND window) {
@@ -373,6 +402,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER:
       if (wParam == kFadeTimer)
         FadeTick();
+      else if (wParam == kAppModeTimer)
+        AppModeChanged(window);
       else
         HidePopup();  // the display timer, whatever else its identifier
       return 0;
@@ -400,6 +431,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) FollowDesktop();
+      // The window is ANSI: Windows hands it the text in the ANSI code page.
+      if (IsAppModeChange(reinterpret_cast<const char*>(lParam))) AppModeChanged(window);
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       if (dragListener) {  // while the dialog is open the popup is dragged by any point
@@ -565,6 +598,7 @@ void StopPopupTimers() {
   if (!PopupWindow) return;
   StopFade();
   KillTimer(PopupWindow, kPopupTimer);
+  KillTimer(PopupWindow, kAppModeTimer);
   showing = false;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/plugin_module.h"
+#include "settings/app_mode.h"
 #include "settings/settings_rules.h"
 
 static_assert(kPathSize == kSettingsPathSize, "one path size");
@@ -23,6 +24,10 @@ char bridgePath[kPathSize];
 wchar_t userSettingsFolder[kUserPathSize];
 wchar_t userSettingsPath[kUserPathSize];
 char skinSection[kSkinNameSize];
+char lightSkin[kSkinNameSize];  // LightSkin and DarkSkin, empty when absent
+char darkSkin[kSkinNameSize];
+char skinInUse[kSkinNameSize];  // the section the skin keys were read from
+bool skinFollowsAppMode;
 PopupSettings popupSettings;
 SkinLayout skinLayout;
 bool userSettingsReadable;
@@ -115,6 +120,68 @@ bool TooLarge(BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data) {
   return found && (uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > kMaxSettingsFileSize;
 }
 
+// Every key of the skin section, over what the last section gave.
+void ReadSkinSection(const char* skin) {
+  lstrcpynA(skinInUse, skin, int(kSkinNameSize));
+  memset(&skinLayout, 0, sizeof skinLayout);
+  PopupSettings& s = popupSettings;
+
+  // As read: the popup bounds its size by the area it is placed in at each placement.
+  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
+  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
+
+  char image[kTextSize];
+  ReadText(skin, "BgImage", "bg.bmp", image);
+  JoinPath(pluginsFolder, image, skinImagePath);
+
+  SkinLayout& l = skinLayout;
+  ReadRect(skin, "Title", l.Title);
+  ReadRect(skin, "Artist", l.Artist);
+  ReadRect(skin, "Album", l.Album);
+  ReadRect(skin, "Artwork", l.Artwork);
+  ReadRect(skin, "PrevBtn", l.PrevBtn);
+  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
+  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
+  ReadRect(skin, "NextBtn", l.NextBtn);
+  ReadRect(skin, "RandomBtn", l.RandomBtn);
+  ReadRect(skin, "RandomOn", l.RandomOn);
+  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
+  ReadRect(skin, "RepeatAll", l.RepeatAll);
+  ReadRect(skin, "RepeatOne", l.RepeatOne);
+
+  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
+  s.fontSize = ReadInt(skin, "FontSize", 0);
+  char font[kTextSize];
+  ReadText(skin, "FontName", "Tahoma", font);
+  strcpy(s.fontName, font);
+  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+}
+
+// Whether either settings file has a section of this name, in any case. Static: the lists of
+// names are too large for the host's stack.
+bool HasSection(const char* name) {
+  if (!name[0]) return false;
+  static char narrow[8192];
+  if (settingsPath[0]) {
+    DWORD n = GetPrivateProfileSectionNamesA(narrow, sizeof narrow, settingsPath);
+    for (const char* at = narrow; n > 0 && *at; at += lstrlenA(at) + 1)
+      if (lstrcmpiA(at, name) == 0) return true;
+  }
+  if (!userSettingsReadable) return false;
+  static wchar_t names[8192];
+  wchar_t wide[kTextSize];
+  Widen(name, wide);
+  DWORD n = GetPrivateProfileSectionNamesW(names, ARRAYSIZE(names), userSettingsPath);
+  for (const wchar_t* at = names; n > 0 && *at; at += lstrlenW(at) + 1)
+    if (lstrcmpiW(at, wide) == 0) return true;
+  return false;
+}
+
+SkinChoice ChooseSkin(AppMode mode) {
+  return ChooseSkinSection(SkinChoiceInput{skinSection, lightSkin, darkSkin, HasSection("auto"),
+                                           HasSection(lightSkin), HasSection(darkSkin), mode});
+}
+
 }  // namespace
 
 const PopupSettings& Settings() { return popupSettings; }
@@ -129,7 +196,6 @@ bool UserSettingsReadable() { return userSettingsReadable; }
 
 void LoadSettings() {
   memset(&popupSettings, 0, sizeof popupSettings);
-  memset(&skinLayout, 0, sizeof skinLayout);
   FindPluginsFolder();
   FindUserSettings();
   JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
@@ -164,36 +230,21 @@ void LoadSettings() {
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
   lstrcpynA(skinSection, skin, int(kSkinNameSize));
+  ReadText(general, "LightSkin", "", skin);
+  lstrcpynA(lightSkin, skin, int(kSkinNameSize));
+  ReadText(general, "DarkSkin", "", skin);
+  lstrcpynA(darkSkin, skin, int(kSkinNameSize));
+  SkinChoice choice = ChooseSkin(ReadAppMode());
+  skinFollowsAppMode = choice.followsAppMode;
+  ReadSkinSection(choice.section);
+}
 
-  // As read: the popup bounds its size by the area it is placed in at each placement.
-  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
-  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
-
-  char image[kTextSize];
-  ReadText(skin, "BgImage", "bg.bmp", image);
-  JoinPath(pluginsFolder, image, skinImagePath);
-
-  SkinLayout& l = skinLayout;
-  ReadRect(skin, "Title", l.Title);
-  ReadRect(skin, "Artist", l.Artist);
-  ReadRect(skin, "Album", l.Album);
-  ReadRect(skin, "Artwork", l.Artwork);
-  ReadRect(skin, "PrevBtn", l.PrevBtn);
-  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
-  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
-  ReadRect(skin, "NextBtn", l.NextBtn);
-  ReadRect(skin, "RandomBtn", l.RandomBtn);
-  ReadRect(skin, "RandomOn", l.RandomOn);
-  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
-  ReadRect(skin, "RepeatAll", l.RepeatAll);
-  ReadRect(skin, "RepeatOne", l.RepeatOne);
-
-  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
-  s.fontSize = ReadInt(skin, "FontSize", 0);
-  char font[kTextSize];
-  ReadText(skin, "FontName", "Tahoma", font);
-  strcpy(s.fontName, font);
-  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+bool FollowAppMode(AppMode mode) {
+  if (!skinFollowsAppMode) return false;
+  SkinChoice choice = ChooseSkin(mode);
+  if (lstrcmpiA(choice.section, skinInUse) == 0) return false;
+  ReadSkinSection(choice.section);
+  return true;
 }
 
 bool MakeUserSettingsFolder() {
