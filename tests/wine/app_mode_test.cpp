@@ -182,16 +182,18 @@ TEST_F(AppMode, TheStartShowsTheSkinOfTheMode) {
     SkinLook shows;
     std::string more;
   } cases[] = {
-      {"light", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n", Mode::kLight, kBright},
-      {"dark", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n", Mode::kDark, kNight},
+      {"light", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n", Mode::kLight, kBright, ""},
+      {"dark", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n", Mode::kDark, kNight, ""},
       {"no value: light", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n", Mode::kAbsent,
-       kBright},
-      {"no LightSkin", "skin=auto\r\nDarkSkin=night\r\n", Mode::kLight, kFallback},
-      {"no DarkSkin", "skin=auto\r\nLightSkin=bright\r\n", Mode::kDark, kFallback},
+       kBright, ""},
+      {"no LightSkin", "skin=auto\r\nDarkSkin=night\r\n", Mode::kLight, kFallback, ""},
+      {"no DarkSkin", "skin=auto\r\nLightSkin=bright\r\n", Mode::kDark, kFallback, ""},
       {"DarkSkin names no section", "skin=auto\r\nLightSkin=bright\r\nDarkSkin=nigth\r\n",
-       Mode::kDark, kFallback},
-      {"a named skin in light mode", "skin=night\r\nLightSkin=bright\r\n", Mode::kLight, kNight},
-      {"a named skin in dark mode", "skin=bright\r\nDarkSkin=night\r\n", Mode::kDark, kBright},
+       Mode::kDark, kFallback, ""},
+      {"a named skin in light mode", "skin=night\r\nLightSkin=bright\r\n", Mode::kLight, kNight,
+       ""},
+      {"a named skin in dark mode", "skin=bright\r\nDarkSkin=night\r\n", Mode::kDark, kBright,
+       ""},
       // A 1.0 file could name its own section "auto": it is read as it was then.
       {"a section named [auto]", "skin=auto\r\nLightSkin=bright\r\n", Mode::kLight,
        {"auto", 100, 40, RGB(20, 20, 40)}, Section(kNight).replace(1, 5, "auto")},
