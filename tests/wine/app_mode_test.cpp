@@ -10,15 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "api_patch.h"  // Utf8
+#include "app_mode_value.h"
 #include "host_double.h"
 #include "test_bridges/bridge_calls.h"
 #include "window_probe.h"
 
 namespace {
 
+using Mode = hostdouble::AppModeValue;
+
 constexpr char kPopupClass[] = "LyrafenClass";
-constexpr wchar_t kPersonalize[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
 // Three skins, each its own size and colour, so a frame tells which one it shows.
 struct SkinLook {
@@ -45,27 +46,6 @@ std::string Shipped(const std::string& general, const std::string& more = "") {
                      "StayVisible=1\r\nOnOffAnimationSteps=0\r\nPopupDuration=60000\r\n";
   for (const SkinLook& look : kLooks) text += Section(look);
   return text + more;
-}
-
-enum class Mode { kLight, kDark, kAbsent };
-const char* NameOf(Mode mode) {
-  return mode == Mode::kLight ? "light" : mode == Mode::kDark ? "dark" : "no value";
-}
-
-void SetAppMode(Mode mode) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kPersonalize, 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  if (mode == Mode::kAbsent) {
-    RegDeleteValueW(key, L"AppsUseLightTheme");
-  } else {
-    DWORD value = mode == Mode::kLight ? 1 : 0;
-    EXPECT_EQ(RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&value), sizeof value),
-              ERROR_SUCCESS);
-  }
-  RegCloseKey(key);
 }
 
 // As Windows tells every top-level window; `area` null sends no text.
@@ -115,14 +95,6 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 class AppMode : public testing::Test {
  protected:
   void SetUp() override {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalize, 0, KEY_QUERY_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      DWORD size = sizeof savedValue;
-      hadValue = RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, nullptr,
-                                  reinterpret_cast<BYTE*>(&savedValue), &size) == ERROR_SUCCESS;
-      RegCloseKey(key);
-    }
     ASSERT_TRUE(hostdouble::PlaceBridge("test_bridge_full.dll"));
     for (const SkinLook& look : kLooks) {
       const COLORREF color = look.color;
@@ -131,17 +103,10 @@ class AppMode : public testing::Test {
           [color](int, int) { return color; }));
     }
   }
-  void TearDown() override {
-    Stop();
-    if (hadValue) {
-      SetAppMode(savedValue ? Mode::kLight : Mode::kDark);
-    } else {
-      SetAppMode(Mode::kAbsent);
-    }
-  }
+  void TearDown() override { Stop(); }
 
   void Start(const std::string& shipped, Mode mode) {
-    SetAppMode(mode);
+    ASSERT_TRUE(hostdouble::SetAppModeValue(mode));
     ASSERT_TRUE(hostdouble::WriteSettings(shipped));
     ASSERT_TRUE(host.Start());
     popup = hostdouble::FindWindowOfClass(kPopupClass);
@@ -157,7 +122,7 @@ class AppMode : public testing::Test {
     popup = nullptr;
   }
   void Switch(Mode mode) {
-    SetAppMode(mode);
+    ASSERT_TRUE(hostdouble::SetAppModeValue(mode));
     Broadcast(L"ImmersiveColorSet");
   }
   void RecordPaints() {
@@ -166,10 +131,9 @@ class AppMode : public testing::Test {
         SetWindowLongPtrA(popup, GWLP_WNDPROC, LONG_PTR(&RecordingProc)));
   }
 
+  hostdouble::SavedAppMode savedMode;  // made first, so it puts the value back last
   hostdouble::Host host;
   HWND popup = nullptr;
-  bool hadValue = false;
-  DWORD savedValue = 0;
 };
 
 // Which skin the start shows: LightSkin's in light mode and without the value, DarkSkin's in
@@ -217,7 +181,7 @@ TEST_F(AppMode, ASwitchWhileShownRepaintsInTheNewSkin) {
     SkinLook shows;
   } steps[] = {{Mode::kDark, kNight}, {Mode::kLight, kBright}, {Mode::kDark, kNight}};
   for (const auto& step : steps) {
-    SCOPED_TRACE(NameOf(step.to));
+    SCOPED_TRACE(hostdouble::NameOf(step.to));
     RecordPaints();
     Switch(step.to);
     const Frame f = FrameOf(popup);  // no pumping: the broadcast's own handling did it
@@ -234,7 +198,7 @@ TEST_F(AppMode, ASwitchWhileShownRepaintsInTheNewSkin) {
 // parameter without text, leaves the skin the popup stands in.
 TEST_F(AppMode, AnotherSettingChangeChangesNothing) {
   Start(Shipped("skin=auto\r\nLightSkin=bright\r\nDarkSkin=night\r\n"), Mode::kLight);
-  SetAppMode(Mode::kDark);
+  ASSERT_TRUE(hostdouble::SetAppModeValue(Mode::kDark));
   const wchar_t* const areas[] = {L"Policy", L"intl", L"ImmersiveColorSetting", L"", nullptr};
   for (const wchar_t* area : areas) {
     SCOPED_TRACE(area ? hostdouble::Utf8(area) : "no text");
@@ -288,7 +252,7 @@ TEST_F(AppMode, ASwitchInsideACallIntoThePlayerWaitsForItsReturn) {
     inside.width = client.right;
     inside.height = client.bottom;
   };
-  SetAppMode(Mode::kDark);
+  ASSERT_TRUE(hostdouble::SetAppModeValue(Mode::kDark));
   InvalidateRect(popup, nullptr, TRUE);
   UpdateWindow(popup);  // the paint asks the player for its state
   calls->duringCall = nullptr;
