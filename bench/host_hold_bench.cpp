@@ -5,6 +5,9 @@
 // fade has run out, as iTunes' own message loop would. The fades run on a timer and the
 // covers convert on a worker thread, so a call should come back in well under a frame:
 // the goal is a median under 16 ms and a worst case under 50 ms. Nothing is asserted here.
+// After the plays, Windows' app mode is switched between dark and light (the shipped
+// skin=auto takes the other skin, picture, fonts and size) and each WM_SETTINGCHANGE
+// "ImmersiveColorSet" the popup handles is timed the same way.
 //
 // Each call that holds the thread longer than a frame (16 ms) is told as it happens, with
 // what took its time: the plug-in's calls into the system and the bridge (through its import
@@ -15,7 +18,7 @@
 //
 //   host_hold_bench [--plays N] [--skin FOLDER]
 //
-// FOLDER holds the shipped Lyrafen.ini and bg.bmp; by default the native build's skin
+// FOLDER holds the shipped Lyrafen.ini, bg.bmp and light.bmp; by default the native build's skin
 // folder beside this build's folder (build/native/skin). N is 200 by default; one more play
 // before them warms the plug-in up and is not counted.
 #include <windows.h>
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "api_patch.h"
+#include "app_mode_value.h"
 #include "bridge_exports.h"
 #include "cover_paths.h"
 #include "cover/cover_refresh.h"
@@ -40,10 +44,12 @@
 #include "fake_player.h"
 #include "host_double.h"
 #include "jpeg_encode.h"
+#include "pixel_probe.h"
 
 namespace {
 
 constexpr int kCoverSide = 1500;
+constexpr int kSwitches = 40;  // app mode switches, half to dark and half back to light
 constexpr double kMedianGoalMs = 16;
 constexpr double kWorstGoalMs = 50;
 constexpr double kOutlierMs = 16;  // a call longer than a frame is told in full
@@ -450,7 +456,7 @@ void Report(const char* message, std::vector<double> times) {
 
 bool PlaceSkin(const std::string& skin) {
   const std::string plugins = hostdouble::PluginsFolder();
-  for (const char* file : {"Lyrafen.ini", "bg.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "light.bmp"})
     if (!CopyFileA((skin + file).c_str(), (plugins + file).c_str(), FALSE)) {
       fprintf(stderr, "host_hold_bench: cannot copy %s%s (error %lu)\n", skin.c_str(), file,
               GetLastError());
@@ -467,12 +473,14 @@ bool CoverConverted() {
 }
 
 void RemoveSkin() {
-  for (const char* file : {"Lyrafen.ini", "bg.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "light.bmp"})
     DeleteFileA((hostdouble::PluginsFolder() + file).c_str());
 }
 
 int Run(const Options& options) {
   if (!PlaceSkin(options.skin)) return 2;
+  hostdouble::SavedAppMode savedMode;
+  hostdouble::SetAppModeValue(hostdouble::AppModeValue::kLight);
   std::vector<uint8_t> cover = MakeCover();
   if (cover.empty()) {
     fprintf(stderr, "host_hold_bench: the cover did not encode\n");
@@ -526,6 +534,17 @@ int Run(const Options& options) {
     if (counted) changes.push_back(change);
     hostdouble::Flush();
   }
+  std::vector<double> switches;
+  const HWND popup = hostdouble::FindPopup();
+  for (int i = 0; status == 0 && popup && i <= kSwitches; ++i) {
+    hostdouble::SetAppModeValue(i % 2 ? hostdouble::AppModeValue::kLight
+                                      : hostdouble::AppModeValue::kDark);
+    const double change = TimeCall("app mode switch", i, outliers, outlierCount, [&] {
+      SendMessageW(popup, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    });
+    if (i > 0) switches.push_back(change);
+    hostdouble::Flush();
+  }
   patches.clear();  // before "clr " lets the bridge go; the last conversion has reported
   if (host.reference) host.HandlerCleanup();
   if (host.Loaded()) host.EntryCleanup();
@@ -541,6 +560,7 @@ int Run(const Options& options) {
          cover.size(), converted, options.skin.c_str());
   Report("vply", plays);
   Report("ctrk", changes);
+  if (!switches.empty()) Report("app mode switch", switches);
   if (outlierCount > 0) {
     printf("the %d calls over %.0f ms, summed:\n", outlierCount, kOutlierMs);
     std::vector<std::pair<std::string, Account::Part>> parts(outliers.parts.begin(),

@@ -30,6 +30,15 @@ char skinInUse[kSkinNameSize];  // the section the skin keys were read from
 bool skinFollowsAppMode;
 PopupSettings popupSettings;
 SkinLayout skinLayout;
+// With skin=auto, both modes' skins as LoadSettings read them, so that a switch of the mode
+// reads no file on the host's thread: the whole records, [General]'s values alike in both.
+struct ModeSkin {
+  PopupSettings settings;
+  SkinLayout layout;
+  char imagePath[kPathSize];
+  char section[kSkinNameSize];
+};
+ModeSkin modeSkins[2];  // by AppMode
 bool userSettingsReadable;
 
 constexpr DWORD kTextSize = 64;  // a text value is cut to 63 characters
@@ -177,9 +186,38 @@ bool HasSection(const char* name) {
   return false;
 }
 
-SkinChoice ChooseSkin(AppMode mode) {
-  return ChooseSkinSection(SkinChoiceInput{skinSection, lightSkin, darkSkin, HasSection("auto"),
-                                           HasSection(lightSkin), HasSection(darkSkin), mode});
+void KeepSkinOf(AppMode mode) {
+  ModeSkin& m = modeSkins[mode];
+  m.settings = popupSettings;
+  m.layout = skinLayout;
+  strcpy(m.imagePath, skinImagePath);
+  strcpy(m.section, skinInUse);
+}
+
+void UseSkinOf(AppMode mode) {
+  const ModeSkin& m = modeSkins[mode];
+  popupSettings = m.settings;
+  skinLayout = m.layout;
+  strcpy(skinImagePath, m.imagePath);
+  strcpy(skinInUse, m.section);
+}
+
+// Reads the skin section, or with skin=auto both modes' sections, and takes the one of `mode`.
+void ReadSkin(AppMode mode) {
+  SkinChoiceInput input = {skinSection,           lightSkin,
+                           darkSkin,              HasSection("auto"),
+                           HasSection(lightSkin), HasSection(darkSkin),
+                           mode};
+  SkinChoice choice = ChooseSkinSection(input);
+  skinFollowsAppMode = choice.followsAppMode;
+  ReadSkinSection(choice.section);
+  if (!skinFollowsAppMode) return;
+  KeepSkinOf(mode);
+  input.mode = mode == kAppModeLight ? kAppModeDark : kAppModeLight;
+  const char* other = ChooseSkinSection(input).section;
+  if (lstrcmpiA(other, choice.section) != 0) ReadSkinSection(other);
+  KeepSkinOf(input.mode);
+  UseSkinOf(mode);
 }
 
 }  // namespace
@@ -234,16 +272,12 @@ void LoadSettings() {
   lstrcpynA(lightSkin, skin, int(kSkinNameSize));
   ReadText(general, "DarkSkin", "", skin);
   lstrcpynA(darkSkin, skin, int(kSkinNameSize));
-  SkinChoice choice = ChooseSkin(ReadAppMode());
-  skinFollowsAppMode = choice.followsAppMode;
-  ReadSkinSection(choice.section);
+  ReadSkin(ReadAppMode());
 }
 
 bool FollowAppMode(AppMode mode) {
-  if (!skinFollowsAppMode) return false;
-  SkinChoice choice = ChooseSkin(mode);
-  if (lstrcmpiA(choice.section, skinInUse) == 0) return false;
-  ReadSkinSection(choice.section);
+  if (!skinFollowsAppMode || lstrcmpiA(modeSkins[mode].section, skinInUse) == 0) return false;
+  UseSkinOf(mode);
   return true;
 }
 

@@ -59,8 +59,9 @@ struct SkinLayout {
 };
 
 void LoadSettings();
-// With skin=auto, the skin section of `mode` read over the one in use. True when the skin
-// changed; false for a named skin, or when both modes read the same section.
+// With skin=auto, the skin of `mode` as LoadSettings read it, in place of the one in use; no
+// file is read. True when the skin changed; false for a named skin, or when both modes read
+// the same section.
 bool FollowAppMode(AppMode mode);
 
 const PopupSettings& Settings();
