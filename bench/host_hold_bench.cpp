@@ -5,6 +5,9 @@
 // fade has run out, as iTunes' own message loop would. The fades run on a timer and the
 // covers convert on a worker thread, so a call should come back in well under a frame:
 // the goal is a median under 16 ms and a worst case under 50 ms. Nothing is asserted here.
+// After the plays, Windows' app mode is switched between dark and light (the shipped
+// skin=auto takes the other skin, picture, fonts and size) and each WM_SETTINGCHANGE
+// "ImmersiveColorSet" the popup handles is timed the same way.
 //
 // Each call that holds the thread longer than a frame (16 ms) is told as it happens, with
 // what took its time: the plug-in's calls into the system and the bridge (through its import
@@ -19,7 +22,7 @@
 //
 //   host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT] [--hover-ms MS]
 //
-// FOLDER holds the shipped Lyrafen.ini, bg.bmp and bg-2x.bmp; by default the native build's
+// FOLDER holds the shipped Lyrafen.ini, bg.bmp, bg-2x.bmp and light.bmp; by default the native build's
 // skin folder beside this build's folder (build/native/skin). N is 200 by default; one more
 // play before them warms the plug-in up and is not counted. PERCENT, when given, is written
 // as the copied Lyrafen.ini's Scale, so the popup is drawn scaled (200: from its 2x picture).
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "api_patch.h"
+#include "app_mode_value.h"
 #include "bridge_exports.h"
 #include "cover_paths.h"
 #include "cover/cover_refresh.h"
@@ -52,6 +56,7 @@
 namespace {
 
 constexpr int kCoverSide = 1500;
+constexpr int kSwitches = 40;  // app mode switches, half to dark and half back to light
 constexpr double kMedianGoalMs = 16;
 constexpr double kWorstGoalMs = 50;
 constexpr double kOutlierMs = 16;  // a call longer than a frame is told in full
@@ -465,7 +470,7 @@ void Report(const char* message, std::vector<double> times) {
 
 bool PlaceSkin(const std::string& skin, int scale) {
   const std::string plugins = hostdouble::PluginsFolder();
-  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp"})
     if (!CopyFileA((skin + file).c_str(), (plugins + file).c_str(), FALSE)) {
       fprintf(stderr, "host_hold_bench: cannot copy %s%s (error %lu)\n", skin.c_str(), file,
               GetLastError());
@@ -525,12 +530,14 @@ std::vector<double> TimeScrollTicks(hostdouble::Host& host, int ms, Account& out
 }
 
 void RemoveSkin() {
-  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp"})
     DeleteFileA((hostdouble::PluginsFolder() + file).c_str());
 }
 
 int Run(const Options& options) {
   if (!PlaceSkin(options.skin, options.scale)) return 2;
+  hostdouble::SavedAppMode savedMode;
+  hostdouble::SetAppModeValue(hostdouble::AppModeValue::kLight);
   std::vector<uint8_t> cover = MakeCover();
   if (cover.empty()) {
     fprintf(stderr, "host_hold_bench: the cover did not encode\n");
@@ -587,9 +594,20 @@ int Run(const Options& options) {
   std::vector<double> ticks;
   if (status == 0 && options.hoverMs > 0)
     ticks = TimeScrollTicks(host, options.hoverMs, outliers, outlierCount);
+  std::vector<double> switches;
+  const HWND window = hostdouble::FindPopup();
+  for (int i = 0; status == 0 && window && i <= kSwitches; ++i) {
+    hostdouble::SetAppModeValue(i % 2 ? hostdouble::AppModeValue::kLight
+                                      : hostdouble::AppModeValue::kDark);
+    const double change = TimeCall("app mode switch", i, outliers, outlierCount, [&] {
+      SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    });
+    if (i > 0) switches.push_back(change);
+    hostdouble::Flush();
+  }
   patches.clear();  // before "clr " lets the bridge go; the last conversion has reported
   RECT popup = {};  // its size tells the scale it was drawn at
-  if (HWND window = hostdouble::FindPopup()) GetWindowRect(window, &popup);
+  if (window) GetWindowRect(window, &popup);
   if (host.reference) host.HandlerCleanup();
   if (host.Loaded()) host.EntryCleanup();
   host.Unload();
@@ -611,6 +629,7 @@ int Run(const Options& options) {
   else if (options.hoverMs > 0)
     printf("scroll tick: none in %d ms under the pointer (ScrollLongLines off?)\n",
            options.hoverMs);
+  if (!switches.empty()) Report("app mode switch", switches);
   if (outlierCount > 0) {
     printf("the %d calls over %.0f ms, summed:\n", outlierCount, kOutlierMs);
     std::vector<std::pair<std::string, Account::Part>> parts(outliers.parts.begin(),

@@ -224,9 +224,11 @@ void AddSkinName(HWND list, const wchar_t* name) {
   SendMessageW(list, CB_ADDSTRING, 0, LPARAM(name));
 }
 
-// The skins to choose from: every section of the two files but General, and the one in use.
+// The skins to choose from: every section of the two files but General, "auto" (the skin
+// follows Windows' app mode), and the one in use.
 void FillSkins(HWND dialog) {
   HWND list = GetDlgItem(dialog, kIdSkin);
+  AddSkinName(list, L"auto");
   static wchar_t names[8192];  // static: the lists of names are too large for the host's stack
   if (ShippedSettingsPath()[0]) {
     static char narrow[8192];

@@ -28,6 +28,7 @@
 #include "popup/show_hotkey.h"
 #include "popup/skin_file.h"
 #include "popup/skin_picture.h"
+#include "settings/app_mode.h"
 #include "settings/settings.h"
 
 namespace {
@@ -35,6 +36,7 @@ namespace {
 constexpr char kClassName[] = "LyrafenClass";
 constexpr UINT_PTR kPopupTimer = 1;
 constexpr UINT_PTR kFadeTimer = 2;
+constexpr UINT_PTR kAppModeTimer = 4;  // an app mode switch waits for a call into the player
 constexpr UINT kFadeStepMs = 15;
 // Moves in the z-order only: SWP_NOACTIVATE keeps the host's window active.
 constexpr UINT kZOrderOnly = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
@@ -256,6 +258,29 @@ void FollowDesktop() {
                  SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOMOVE);
 }
 
+// Windows' app mode switched: with skin=auto the popup takes the mode's skin where it stands.
+// Never inside a call into the player, whose paint or press below may still use the skin:
+// the timer tries again until the call has returned. The fonts and picture are made before
+// the window changes, and it is resized without a redraw of its own, so the one paint that
+// follows draws the new skin in its new size. Hidden, it shows the new skin at its next show.
+void AppModeChanged(HWND window) {
+  if (CurrentHostCall() != kNoCall) {
+    SetTimer(window, kAppModeTimer, 10, nullptr);
+    return;
+  }
+  KillTimer(window, kAppModeTimer);
+  if (!FollowAppMode(ReadAppMode())) return;
+  MakeScaledObjects();
+  // While the dialog is open the popup stays where the user may have dragged it.
+  WindowPlace place = PopupPlaceNow();
+  SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOREDRAW |
+                   SWP_NOCOPYBITS | (dragListener ? SWP_NOMOVE : 0));
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  // The new skin's colour key; a fade under way sets it at its next step.
+  if (fade.direction == kFadeNone) SetPopupAlpha(opacity);
+}
+
 // Everything this paint draws, taken once the player has answered: the host may send a play
 // from inside that call, and the paint then shows it. A scroll tick's own paint redraws only
 // the moving lines and asks nothing: it keeps the last state word, so scrolling never adds a
@@ -422,6 +447,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         FadeTick();
       else if (wParam == kLineScrollTimer)
         LineScrollTick(window);
+      else if (wParam == kAppModeTimer)
+        AppModeChanged(window);
       else
         HidePopup();  // the display timer, whatever else its identifier
       return 0;
@@ -457,6 +484,8 @@ LRESULT HandlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) FollowDesktop();
+      // The window is ANSI: Windows hands it the text in the ANSI code page.
+      if (IsAppModeChange(reinterpret_cast<const char*>(lParam))) AppModeChanged(window);
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       if (dragListener) {  // while the dialog is open the popup is dragged by any point
@@ -636,6 +665,7 @@ void StopPopupTimers() {
   StopFade();
   KillTimer(PopupWindow, kPopupTimer);
   KillLineScroll(PopupWindow);
+  KillTimer(PopupWindow, kAppModeTimer);
   showing = false;
 }
 

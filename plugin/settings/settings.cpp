@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/plugin_module.h"
+#include "settings/app_mode.h"
 #include "settings/settings_rules.h"
 
 static_assert(kPathSize == kSettingsPathSize, "one path size");
@@ -24,8 +25,22 @@ char bridgePath[kPathSize];
 wchar_t userSettingsFolder[kUserPathSize];
 wchar_t userSettingsPath[kUserPathSize];
 char skinSection[kSkinNameSize];
+char lightSkin[kSkinNameSize];  // LightSkin and DarkSkin, empty when absent
+char darkSkin[kSkinNameSize];
+char skinInUse[kSkinNameSize];  // the section the skin keys were read from
+bool skinFollowsAppMode;
 PopupSettings popupSettings;
 SkinLayout skinLayout;
+// With skin=auto, both modes' skins as LoadSettings read them, so that a switch of the mode
+// reads no file on the host's thread: the whole records, [General]'s values alike in both.
+struct ModeSkin {
+  PopupSettings settings;
+  SkinLayout layout;
+  char imagePath[kPathSize];
+  char image2xPath[kPathSize];
+  char section[kSkinNameSize];
+};
+ModeSkin modeSkins[2];  // by AppMode
 bool userSettingsReadable;
 SettingsFileState shippedState;
 SettingsFileState userState;
@@ -125,6 +140,106 @@ SettingsFileState StateOfFile(bool hasPath, BOOL found, const WIN32_FILE_ATTRIBU
   return TooLarge(found, data) ? kSettingsFileTooLarge : kSettingsFileRead;
 }
 
+// Every key of the skin section, over what the last section gave.
+void ReadSkinSection(const char* skin) {
+  lstrcpynA(skinInUse, skin, int(kSkinNameSize));
+  memset(&skinLayout, 0, sizeof skinLayout);
+  PopupSettings& s = popupSettings;
+
+  // As read: the popup bounds its size by the area it is placed in at each placement.
+  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
+  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
+
+  char image[kTextSize];
+  ReadText(skin, "BgImage", "bg.bmp", image);
+  JoinPath(pluginsFolder, image, skinImagePath);
+  // The picture for 175 % and above, with the same coordinates; without it the 1x one is
+  // resampled.
+  ReadText(skin, "BgImage.2x", "", image);
+  if (image[0])
+    JoinPath(pluginsFolder, image, skinImage2xPath);
+  else
+    skinImage2xPath[0] = '\0';
+
+  SkinLayout& l = skinLayout;
+  ReadRect(skin, "Title", l.Title);
+  ReadRect(skin, "Artist", l.Artist);
+  ReadRect(skin, "Album", l.Album);
+  ReadRect(skin, "Artwork", l.Artwork);
+  ReadRect(skin, "PrevBtn", l.PrevBtn);
+  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
+  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
+  ReadRect(skin, "NextBtn", l.NextBtn);
+  ReadRect(skin, "RandomBtn", l.RandomBtn);
+  ReadRect(skin, "RandomOn", l.RandomOn);
+  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
+  ReadRect(skin, "RepeatAll", l.RepeatAll);
+  ReadRect(skin, "RepeatOne", l.RepeatOne);
+
+  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
+  s.fontSize = ReadInt(skin, "FontSize", 0);
+  char font[kTextSize];
+  ReadText(skin, "FontName", "Tahoma", font);
+  strcpy(s.fontName, font);
+  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+}
+
+// Whether either settings file has a section of this name, in any case. Static: the lists of
+// names are too large for the host's stack.
+bool HasSection(const char* name) {
+  if (!name[0]) return false;
+  static char narrow[8192];
+  if (settingsPath[0]) {
+    DWORD n = GetPrivateProfileSectionNamesA(narrow, sizeof narrow, settingsPath);
+    for (const char* at = narrow; n > 0 && *at; at += lstrlenA(at) + 1)
+      if (lstrcmpiA(at, name) == 0) return true;
+  }
+  if (!userSettingsReadable) return false;
+  static wchar_t names[8192];
+  wchar_t wide[kTextSize];
+  Widen(name, wide);
+  DWORD n = GetPrivateProfileSectionNamesW(names, ARRAYSIZE(names), userSettingsPath);
+  for (const wchar_t* at = names; n > 0 && *at; at += lstrlenW(at) + 1)
+    if (lstrcmpiW(at, wide) == 0) return true;
+  return false;
+}
+
+void KeepSkinOf(AppMode mode) {
+  ModeSkin& m = modeSkins[mode];
+  m.settings = popupSettings;
+  m.layout = skinLayout;
+  strcpy(m.imagePath, skinImagePath);
+  strcpy(m.image2xPath, skinImage2xPath);
+  strcpy(m.section, skinInUse);
+}
+
+void UseSkinOf(AppMode mode) {
+  const ModeSkin& m = modeSkins[mode];
+  popupSettings = m.settings;
+  skinLayout = m.layout;
+  strcpy(skinImagePath, m.imagePath);
+  strcpy(skinImage2xPath, m.image2xPath);
+  strcpy(skinInUse, m.section);
+}
+
+// Reads the skin section, or with skin=auto both modes' sections, and takes the one of `mode`.
+void ReadSkin(AppMode mode) {
+  SkinChoiceInput input = {skinSection,           lightSkin,
+                           darkSkin,              HasSection("auto"),
+                           HasSection(lightSkin), HasSection(darkSkin),
+                           mode};
+  SkinChoice choice = ChooseSkinSection(input);
+  skinFollowsAppMode = choice.followsAppMode;
+  ReadSkinSection(choice.section);
+  if (!skinFollowsAppMode) return;
+  KeepSkinOf(mode);
+  input.mode = mode == kAppModeLight ? kAppModeDark : kAppModeLight;
+  const char* other = ChooseSkinSection(input).section;
+  if (lstrcmpiA(other, choice.section) != 0) ReadSkinSection(other);
+  KeepSkinOf(input.mode);
+  UseSkinOf(mode);
+}
+
 }  // namespace
 
 const PopupSettings& Settings() { return popupSettings; }
@@ -143,7 +258,6 @@ const char* ShippedSettingsFile() { return shippedFile; }
 
 void LoadSettings() {
   memset(&popupSettings, 0, sizeof popupSettings);
-  memset(&skinLayout, 0, sizeof skinLayout);
   FindPluginsFolder();
   FindUserSettings();
   JoinPath(pluginsFolder, "Lyrafen.ini", settingsPath);
@@ -186,43 +300,17 @@ void LoadSettings() {
   char skin[kTextSize];
   ReadText(general, "skin", "skin", skin);
   lstrcpynA(skinSection, skin, int(kSkinNameSize));
+  ReadText(general, "LightSkin", "", skin);
+  lstrcpynA(lightSkin, skin, int(kSkinNameSize));
+  ReadText(general, "DarkSkin", "", skin);
+  lstrcpynA(darkSkin, skin, int(kSkinNameSize));
+  ReadSkin(ReadAppMode());
+}
 
-  // As read: the popup bounds its size by the area it is placed in at each placement.
-  s.popupHeight = ReadInt(skin, "PopupWindow.height", 85);
-  s.popupWidth = ReadInt(skin, "PopupWindow.width", 225);
-
-  char image[kTextSize];
-  ReadText(skin, "BgImage", "bg.bmp", image);
-  JoinPath(pluginsFolder, image, skinImagePath);
-  // The picture for 175 % and above, with the same coordinates; without it the 1x one is
-  // resampled.
-  ReadText(skin, "BgImage.2x", "", image);
-  if (image[0])
-    JoinPath(pluginsFolder, image, skinImage2xPath);
-  else
-    skinImage2xPath[0] = '\0';
-
-  SkinLayout& l = skinLayout;
-  ReadRect(skin, "Title", l.Title);
-  ReadRect(skin, "Artist", l.Artist);
-  ReadRect(skin, "Album", l.Album);
-  ReadRect(skin, "Artwork", l.Artwork);
-  ReadRect(skin, "PrevBtn", l.PrevBtn);
-  ReadRect(skin, "PlayPauseBtn", l.PlayPauseBtn);
-  ReadRect(skin, "PlayPausePause", l.PlayPausePause);
-  ReadRect(skin, "NextBtn", l.NextBtn);
-  ReadRect(skin, "RandomBtn", l.RandomBtn);
-  ReadRect(skin, "RandomOn", l.RandomOn);
-  ReadRect(skin, "RepeatBtn", l.RepeatBtn);
-  ReadRect(skin, "RepeatAll", l.RepeatAll);
-  ReadRect(skin, "RepeatOne", l.RepeatOne);
-
-  s.fontColor = ReadColor(skin, "FontColor", 255, 255, 255);
-  s.fontSize = ReadInt(skin, "FontSize", 0);
-  char font[kTextSize];
-  ReadText(skin, "FontName", "Tahoma", font);
-  strcpy(s.fontName, font);
-  s.transparentColor = ReadColor(skin, "TransparentColor", 255, 0, 255);
+bool FollowAppMode(AppMode mode) {
+  if (!skinFollowsAppMode || lstrcmpiA(modeSkins[mode].section, skinInUse) == 0) return false;
+  UseSkinOf(mode);
+  return true;
 }
 
 bool MakeUserSettingsFolder() {

@@ -1,12 +1,14 @@
 // Settings and skin layout, read on every start-up from "Lyrafen.ini" in the plug-ins folder,
 // which is never written, and from the per-user file that the settings dialog writes. Owned
 // by settings.cpp and read-only once loaded: the rest of the plug-in reads them through the
-// functions below, and only LoadSettings changes them.
+// functions below, and only LoadSettings changes them (and FollowAppMode the skin part, when
+// the skin follows Windows' app mode).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
+#include "settings/app_mode_rules.h"
 #include "settings/settings_rules.h"
 #include "settings_limits.h"  // kMaxSettingsFileSize: a larger file is never read
 
@@ -62,6 +64,10 @@ struct SkinLayout {
 };
 
 void LoadSettings();
+// With skin=auto, the skin of `mode` as LoadSettings read it, in place of the one in use; no
+// file is read. True when the skin changed; false for a named skin, or when both modes read
+// the same section.
+bool FollowAppMode(AppMode mode);
 
 const PopupSettings& Settings();
 const SkinLayout& Skin();
@@ -69,7 +75,7 @@ const char* ShippedSettingsPath();   // the shipped file; empty when absent from
 const char* SkinImagePath();  // empty when the path would not fit: no skin
 const char* SkinImage2xPath();  // BgImage.2x; empty when absent or the path would not fit
 const char* BridgePath();     // empty when the path would not fit: no bridge
-const char* SkinSection();    // General's skin value: the section the skin keys come from
+const char* SkinSection();    // General's skin value: the section, or "auto"
 // The per-user file "%APPDATA%\Lyrafen\Lyrafen.ini" and its folder; empty without APPDATA.
 const wchar_t* UserSettingsFolder();
 const wchar_t* UserSettingsPath();

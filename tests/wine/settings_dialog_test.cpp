@@ -853,6 +853,9 @@ TEST_F(Dialog, OkWithNothingChangedWritesNothing) {
        L"blue"},
       {"the skin's name in another case than its section's",
        "[General]\r\nskin=Skin\r\n[skin]\r\n" + box, L"Skin"},
+      {"auto, which names no section",
+       "[General]\r\nskin=auto\r\nLightSkin=blue\r\n[blue]\r\n" + box,
+       L"auto"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -997,6 +1000,27 @@ TEST_F(Dialog, ACombinationTakenBeforeOkIsSaidAndTheDialogStaysOpen) {
   EXPECT_TRUE(hostdouble::IsTopMost(popup));
   UnregisterHotKey(other, 3);
   DestroyWindow(other);
+}
+
+// "auto" stands in the list beside the files' sections: chosen, OK writes skin=auto and the
+// popup takes the app mode's skin at once (either mode's: both name [blue]).
+TEST_F(Dialog, TheSkinListOffersAuto) {
+  const std::string box =
+      "Title.left=5\r\nTitle.top=5\r\nTitle.right=200\r\nTitle.bottom=25\r\n";
+  Start("[General]\r\nskin=skin\r\nLightSkin=blue\r\nDarkSkin=blue\r\n"
+        "[skin]\r\n" + box +
+        "[blue]\r\nPopupWindow.width=300\r\n" + box);
+  ASSERT_EQ(PopupRect().right - PopupRect().left, 225) << "[skin], the named one";
+  LRESULT offered = CB_ERR;
+  int32_t status = Configure({WithDialog([&](HWND dialog) {
+    offered = SendDlgItemMessageW(dialog, kIdSkin, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"auto"));
+    SendDlgItemMessageW(dialog, kIdSkin, CB_SETCURSEL, WPARAM(offered), 0);
+    Click(dialog, IDOK);
+  })});
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(offered, CB_ERR);
+  EXPECT_EQ(UserGeneral()[L"skin"], L"auto");
+  EXPECT_EQ(PopupRect().right - PopupRect().left, 300) << "LightSkin's section, at once";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr UINT kKey = VK_F8;
 constexpr char kWritten[] = "Ctrl+Alt+Shift+F8";
 
 std::string Settings(const std::string& hotkey) {
-  return "[General]\r\nSettingsDialog=1\r\nStayVisible=1\r\nOnOffAnimationSteps=0\r\n"
+  return "[General]\r\nStayVisible=1\r\nOnOffAnimationSteps=0\r\n"
          "PopupDuration=60000\r\nShowHotkey=" + hotkey + "\r\n"
          "[skin]\r\nPopupWindow.width=100\r\nPopupWindow.height=40\r\n";
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ini_rules.h"
+#include "settings/app_mode_rules.h"
 #include "settings/settings_rules.h"
 #include "settings_keys.h"
 #include "settings_limits.h"
@@ -271,6 +272,56 @@ Finding NoSkinSection(const std::vector<ini::Section>& sections, const std::stri
   return {true, text};
 }
 
+const ini::Section* SectionNamed(const std::vector<ini::Section>& sections,
+                                  const std::string& name) {
+  return name.empty() ? nullptr : ini::FindSection(sections, name);
+}
+
+// With skin=auto the popup reads LightSkin's section in light mode and DarkSkin's in dark, or
+// [skin] for one that is absent or names no section; the plug-in decides it by the same rule.
+// Both are checked, whichever mode this system is in now. False when skin= is no "auto" that
+// follows the mode.
+bool CheckAutoSkin(const std::vector<ini::Section>& sections, const ini::Section& general,
+                   const std::string& skinSection, int monitors, std::vector<Finding>& out) {
+  const ini::Entry* skinLine = ini::FindEntry(general, "skin");
+  const ini::Entry* light = ini::FindEntry(general, "LightSkin");
+  const ini::Entry* dark = ini::FindEntry(general, "DarkSkin");
+  const std::string lightName = light ? light->value : "", darkName = dark ? dark->value : "";
+  SkinChoiceInput input = {skinLine ? skinLine->value.c_str() : "skin", lightName.c_str(),
+                           darkName.c_str(), SectionNamed(sections, "auto") != nullptr,
+                           SectionNamed(sections, lightName) != nullptr,
+                           SectionNamed(sections, darkName) != nullptr, kAppModeLight};
+  if (!ChooseSkinSection(input).followsAppMode) return false;
+  const bool hasSkin = SectionNamed(sections, "skin") != nullptr;
+  const std::string fallback =
+      hasSkin ? std::string("the [skin] section.")
+              : std::string("the [skin] section, which the file does not have either: ") +
+                    kDefaults;
+  std::vector<std::string> checked = {skinSection};
+  for (const ini::Entry* entry : {light, dark}) {
+    const bool isLight = entry == light;
+    const std::string key = isLight ? "LightSkin" : "DarkSkin";
+    const std::string mode = isLight ? "light" : "dark";
+    input.mode = isLight ? kAppModeLight : kAppModeDark;
+    if (!entry || entry->value.empty())
+      out.push_back({!hasSkin, At(skinLine->line) + "skin=auto with no " + key + "= in "
+                               "[General], so in " + mode + " mode Lyrafen shows " + fallback});
+    else if (!SectionNamed(sections, entry->value))
+      out.push_back({true, At(entry->line) + key + "=" + entry->value + " names no section, so "
+                           "in " + mode + " mode Lyrafen shows " + fallback + " Name a section "
+                           "of the file, or add a [" + entry->value + "] section."});
+    const std::string name = ChooseSkinSection(input).section;
+    const ini::Section* part = SectionNamed(sections, name);
+    bool seen = false;
+    for (const std::string& c : checked) seen |= ini::SameName(c, name);
+    if (!part || seen) continue;
+    checked.push_back(name);
+    CheckSection(*part, kSkin, name, monitors, out);
+    CheckRepeatedSection(sections, *part, out);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Finding> CheckSettingsFile(const std::string& file, const std::string& skinSection,
@@ -284,12 +335,15 @@ std::vector<Finding> CheckSettingsFile(const std::string& file, const std::strin
   std::vector<Finding> out;
   const ini::Section* general = ini::FindSection(sections, kGeneralName);
   const ini::Section* skinPart = ini::FindSection(sections, skinSection);
+  bool followsAppMode = false;
   if (general) {
     CheckSection(*general, kGeneral, skinSection, monitors, out);
     CheckRepeatedSection(sections, *general, out);
+    followsAppMode = CheckAutoSkin(sections, *general, skinSection, monitors, out);
   }
   if (!skinPart) {
-    out.push_back(NoSkinSection(sections, skinSection));
+    // With skin=auto a missing section is told with the line that names it.
+    if (!followsAppMode) out.push_back(NoSkinSection(sections, skinSection));
   } else if (skinPart != general) {
     CheckSection(*skinPart, kSkin, skinSection, monitors, out);
     CheckRepeatedSection(sections, *skinPart, out);

@@ -30,6 +30,8 @@ const Entry kEntries[] = {
     {kGeneral, "OnOffAnimationSteps", kOne, kNumber},
     {kGeneral, "AlphaBlendValue", kOne, kNumber},
     {kGeneral, "skin", kOne, kText},
+    {kGeneral, "LightSkin", kOne, kText},
+    {kGeneral, "DarkSkin", kOne, kText},
     {kGeneral, "KeepWhileHovered", kOne, kNumber},
     {kGeneral, "QuietWhenFullScreen", kOne, kNumber},
     {kGeneral, "TextEllipsis", kOne, kNumber},

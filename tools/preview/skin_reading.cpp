@@ -7,6 +7,7 @@
 #include "font_lookup.h"
 #include "ini_rules.h"
 #include "popup/skin_file.h"
+#include "settings/app_mode.h"
 
 namespace preview {
 namespace {
@@ -126,7 +127,18 @@ SkinSettings ReadSkin(const std::string& pluginsFolder, const std::wstring& user
   s.stayVisible = number("General", "StayVisible", 1) != 0;
   s.popupDuration = number("General", "PopupDuration", 3000);
   s.alphaBlendValue = number("General", "AlphaBlendValue", 196) & 0xFF;
-  s.sectionName = text("General", "skin", "skin");
+  // skin=auto as the plug-in resolves it, in this system's app mode.
+  const std::string named = text("General", "skin", "skin");
+  const std::string lightSkin = text("General", "LightSkin", ""),
+                    darkSkin = text("General", "DarkSkin", "");
+  const std::vector<ini::Section> sections = ini::ReadSections(s.settingsText);
+  auto has = [&](const std::string& name) {
+    return !name.empty() && ini::FindSection(sections, name) != nullptr;
+  };
+  s.sectionName = ChooseSkinSection(SkinChoiceInput{named.c_str(), lightSkin.c_str(),
+                                                    darkSkin.c_str(), has("auto"), has(lightSkin),
+                                                    has(darkSkin), ReadAppMode()})
+                      .section;
   const char* section = s.sectionName.c_str();
   s.skin.popupHeight = number(section, "PopupWindow.height", 85);
   s.skin.popupWidth = number(section, "PopupWindow.width", 225);

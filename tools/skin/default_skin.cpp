@@ -292,7 +292,9 @@ std::string SettingsText(const skin::Description& d) {
        "PlaceWithin=workarea\r\n"
        "ShowHotkey=Ctrl+Alt+Shift+F8\r\n"
        "Scale=auto\r\n"
-       "skin=" + std::string(SectionOf(kDark)) + "\r\n";
+       "skin=auto\r\n"
+       "LightSkin=" + std::string(SectionOf(kLight)) + "\r\n"
+       "DarkSkin=" + std::string(SectionOf(kDark)) + "\r\n";
   for (Look look : kLooks) {
     s += "\r\n[" + std::string(SectionOf(look)) + "]\r\n";
     s += "PopupWindow.height=" + std::to_string(d.popupHeight) + "\r\n";

@@ -47,7 +47,9 @@ TEST(DefaultSkin, SettingsFileHoldsTheDefaultsAndEveryRectangle) {
   const std::pair<const char*, const char*> defaults[] = {
       {"StayVisible", "1"},           {"PopupDuration", "3000"},  {"PopupWindow.top", "-50"},
       {"PopupWindow.left", "-25"},    {"OnOffAnimationSteps", "15"},
-      {"AlphaBlendValue", "196"},     {"skin", "skin"},
+      {"AlphaBlendValue", "196"},
+      // The skin follows Windows' app mode: the light look in light mode, the dark in dark.
+      {"skin", "auto"},               {"LightSkin", "light"},     {"DarkSkin", "skin"},
       // The shipped file turns on what a 1.0 file, without these keys, leaves off.
       {"KeepWhileHovered", "1"},      {"QuietWhenFullScreen", "1"}, {"TextEllipsis", "1"},
       {"ShowOnPause", "1"},           {"DragToMove", "1"},            {"Announce", "1"},

@@ -89,6 +89,27 @@ TEST(SettingsFile, EachMistakeNamesTheLineAndWhatToDo) {
        "always opens the settings, whatever the line says."},
       {"SettingsDialog in the skin section", "[skin]\nTitle.left=88\nSettingsDialog=1\n",
        "skin", false, "Lyrafen.ini line 3: SettingsDialog is no longer read:"},
+      // skin=auto: each mode's section is checked, whichever mode the system is in.
+      {"LightSkin names no section",
+       "[General]\nskin=auto\nLightSkin=lihgt\nDarkSkin=skin\n[skin]\nTitle.left=88\n[light]\n",
+       "skin", true,
+       "Lyrafen.ini line 3: LightSkin=lihgt names no section, so in light mode Lyrafen shows the "
+       "[skin] section. Name a section of the file, or add a [lihgt] section."},
+      {"DarkSkin names no section and there is no [skin]",
+       "[General]\nskin=auto\nLightSkin=light\nDarkSkin=dark\n[light]\nTitle.left=8\n", "light",
+       true,
+       "Lyrafen.ini line 4: DarkSkin=dark names no section, so in dark mode Lyrafen shows the "
+       "[skin] section, which the file does not have either: every box is empty"},
+      {"no DarkSkin", "[General]\nskin=Auto\nLightSkin=light\n[skin]\n[light]\nTitle.left=8\n",
+       "light", false,
+       "Lyrafen.ini line 2: skin=auto with no DarkSkin= in [General], so in dark mode Lyrafen "
+       "shows the [skin] section."},
+      {"a mistake in the other mode's section",
+       "[General]\nskin=auto\nLightSkin=light\nDarkSkin=skin\n[skin]\nTitle.left=88\n"
+       "[light]\nTitle.rigth=9\n",
+       "skin", true,
+       "Lyrafen.ini line 8: Title.rigth is not a setting Lyrafen knows, so it is ignored. Did you "
+       "mean Title.right?"},
       {"no skin section and no skin= line", "[General]\nStayVisible=1\n", "skin", true,
        "Lyrafen.ini has no [skin] section, which Lyrafen reads when [General] has no skin= "
        "line, so every skin setting takes its default: the popup shows no text and its buttons "
@@ -112,6 +133,9 @@ TEST(SettingsFile, WhatIsReadAsWrittenIsNotReported) {
     const char* skinSection;
   } cases[] = {
       {"the shipped file", nullptr, "skin"},
+      {"the shipped file in light mode", nullptr, "light"},
+      {"a section named [auto] is a named skin", "[General]\nskin=auto\n[auto]\nTitle.left=8\n",
+       "auto"},
       {"any case, spaces and quotes",
        "[GENERAL]\n  popupwindow.TOP = -50 \nskin = \"Dark\"\n[dark]\ntitle.left=\"88\"\n", "Dark"},
       {"text settings are not numbers", "[skin]\nFontName=12px Sans\nBgImage=skins\\bg2.bmp\n",

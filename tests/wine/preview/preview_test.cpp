@@ -13,6 +13,7 @@
 
 #include "bmp_builder.h"
 #include "composite_rules.h"
+#include "app_mode_value.h"
 #include "default_skin.h"
 #include "font_lookup.h"
 #include "host_double.h"
@@ -28,6 +29,21 @@ namespace {
 
 constexpr int kMargin = 36;  // the preview host's desktop margin
 constexpr int kAlpha = 196;  // the default skin's opacity
+
+// The pictures and findings here are of the dark default skin, [skin] with bg.bmp: the one
+// the shipped file's skin=auto shows in dark mode, which the whole program runs in.
+class DarkAppMode : public testing::Environment {
+ public:
+  void SetUp() override {
+    saved_ = new hostdouble::SavedAppMode;
+    ASSERT_TRUE(hostdouble::SetAppModeValue(hostdouble::AppModeValue::kDark));
+  }
+  void TearDown() override { delete saved_; }
+
+ private:
+  hostdouble::SavedAppMode* saved_ = nullptr;
+};
+testing::Environment* const darkAppMode = testing::AddGlobalTestEnvironment(new DarkAppMode);
 
 struct Image {
   int width = 0, height = 0;
@@ -1215,6 +1231,33 @@ TEST_F(SkinChecks, TheUsersOwnSettingsOnlyWhenAskedFor) {
   const canvas::Rgba skinPixel = bitmap.At(150, 3);
   EXPECT_EQ(Show(opaque.At(popupX_ + 150, popupY_ + 3)), Show(skinPixel));
   EXPECT_NE(Show(shipped.At(popupX_ + 150, popupY_ + 3)), Show(skinPixel));
+}
+
+// In light mode the shipped file's skin=auto shows [light], as the plug-in does: the preview
+// checks and draws light.bmp, and says so when it is missing.
+TEST_F(SkinChecks, InLightModeTheShippedFileShowsTheLightSkin) {
+  hostdouble::SavedAppMode dark;  // the rest of the program runs in dark mode
+  ASSERT_TRUE(hostdouble::SetAppModeValue(hostdouble::AppModeValue::kLight));
+  const SkinCase missing = {
+      "light-missing",
+      [](const std::string& p) { EXPECT_TRUE(DeleteFileA((p + "light.bmp").c_str())); },
+      kPlayOne, 1,
+      {"skin: problem: Lyrafen.ini line " + std::to_string(LineOf(kShipped, "BgImage=light.bmp")) +
+       ": The skin bitmap \"light.bmp\" (BgImage) was not found"}};
+  Result r = Run(missing.name, missing);
+  EXPECT_EQ(r.code, missing.exitCode) << r.output;
+  EXPECT_NE(r.output.find(missing.says[0]), std::string::npos) << r.output;
+
+  const SkinCase drawn = {"light", nullptr, kPlayOne, 0, {}};  // the pictures as shipped
+  r = Run(drawn.name, drawn);
+  EXPECT_EQ(r.code, 0) << r.output;
+  const Image shot = LoadPicture(r.out, "up");
+  const canvas::Canvas light = defaultskin::DrawBitmap(layout_, defaultskin::kLight);
+  for (auto at : {std::make_pair(150, 3), std::make_pair(221, 50), std::make_pair(84, 70)}) {
+    canvas::Rgba p = Unblend(shot, at.first, at.second), e = light.At(at.first, at.second);
+    EXPECT_LE(std::abs(p.r - e.r) + std::abs(p.g - e.g) + std::abs(p.b - e.b), 6)
+        << at.first << ", " << at.second << ": got " << Show(p) << ", expected " << Show(e);
+  }
 }
 
 // Options... and its Cancel leave the popup as it was; the scenario goes on after it.
