@@ -20,8 +20,9 @@ namespace {
 const char kScenario[] =
     "# The Lyrafen demo: five tracks whose covers are of different kinds, one whose texts are\n"
     "# in Japanese, Cyrillic and Greek, every button, the fades, the popup held under the\n"
-    "# pointer, the visualizer and the settings dialog. Run it with lyrafen_preview (see the\n"
-    "# user guide). This file is UTF-8.\n"
+    "# pointer, the visualizer and the settings dialog; then the popup at 150 and 200 %, the\n"
+    "# light skin, a long title scrolling under the pointer and the show hotkey. Run it with\n"
+    "# lyrafen_preview (see the user guide). This file is UTF-8.\n"
     "\n"
     "track harbour name=\"Harbour Lights\" artist=\"Mira Vale\" album=\"Night Lines\" "
     "cover=covers/harbour-lights.jpg\n"
@@ -39,6 +40,8 @@ const char kScenario[] =
     "\xD0\xB8\xD0\xBD\xD0\xB0\" album=\"\xCE\xA6\xCE\xAC\xCF\x81\xCE\xBF\xCE\xB9 \xCF\x84"
     "\xCE\xBF\xCF\x85 \xCE\x92\xCE\xBF\xCF\x81\xCF\x81\xCE\xAC\" cover=covers/lighthouse.jpg\n"
     "\n"
+    "# The dark skin, whatever the app mode of the computer it runs on; the light one later.\n"
+    "settings skin=skin\n"
     "screenshot 01-start caption=\"iTunes starts: the popup waits at the bottom\"\n"
     "play harbour\n"
     "screenshot 02-large-jpeg caption=\"Play: a large JPEG cover, fully faded in\"\n"
@@ -76,7 +79,25 @@ const char kScenario[] =
     "visualizer 18-visualizer-loud 127 110 caption=\"Visualizer, both channels loud\"\n"
     "play harbour\n"
     "options 19-settings-dialog caption=\"iTunes' Options... for Lyrafen: the settings dialog, "
-    "closed with Cancel\"\n";
+    "closed with Cancel\"\n"
+    "settings Scale=150\n"
+    "play harbour\n"
+    "screenshot 20-scale-150 caption=\"At 150 %: larger, the picture resampled smoothly\"\n"
+    "settings Scale=200\n"
+    "play harbour\n"
+    "screenshot 21-scale-200 caption=\"At 200 %: drawn from the skin's 2x picture\"\n"
+    "settings Scale=auto skin=light\n"
+    "play record\n"
+    "screenshot 22-light caption=\"The light skin, which skin=auto shows in light mode\"\n"
+    "settings skin=skin\n"
+    "play long\n"
+    "hover\n"
+    "wait 2500\n"
+    "screenshot 23-scrolled caption=\"The pointer on a long title: it scrolls to its end\"\n"
+    "leave\n"
+    "wait 3600\n"
+    "hotkey\n"
+    "screenshot 24-hotkey caption=\"Ctrl+Alt+Shift+F8, the show hotkey: the song again\"\n";
 
 bool WriteText(const std::string& path, const char* text) {
   FILE* f = fopen(path.c_str(), "wb");

@@ -255,7 +255,8 @@ const char* const kPictures[] = {
     "01-start", "02-large-jpeg", "03-fading-out", "04-sunk", "05-png-alpha", "06-shuffle-on",
     "07-repeat-all", "08-repeat-one", "09-stopped", "10-grey", "11-fading-in", "12-no-artwork",
     "13-long-title", "14-other-scripts", "15-held-under-pointer", "16-pointer-gone",
-    "17-visualizer-quiet", "18-visualizer-loud", "19-settings-dialog", "sheet"};
+    "17-visualizer-quiet", "18-visualizer-loud", "19-settings-dialog", "20-scale-150",
+    "21-scale-200", "22-light", "23-scrolled", "24-hotkey", "sheet"};
 
 TEST_F(SampleScenario, WritesEveryPictureAndNamesIt) {
   EXPECT_EQ(exitCode_, 0) << output_;
@@ -474,7 +475,6 @@ TEST_F(SampleScenario, TheSheetGivesTheDialogARowOfItsOwn) {
   const int rowHeight = first.height + kCaption + kGap;
   EXPECT_EQ(sheet.width, kGap + 3 * (first.width + kGap));
   const int dialogTop = kHeading + 6 * rowHeight;  // after 18 pictures
-  EXPECT_EQ(sheet.height, dialogTop + dialog.height + kCaption + kGap);
   auto sameAt = [&](const Image& picture, int left, int top) {
     int differ = 0;
     for (int y = 0; y < picture.height; ++y)
@@ -485,6 +485,34 @@ TEST_F(SampleScenario, TheSheetGivesTheDialogARowOfItsOwn) {
   EXPECT_EQ(sameAt(first, kGap, kHeading), 0);
   EXPECT_EQ(sameAt(loud, kGap + 2 * (first.width + kGap), kHeading + 5 * rowHeight), 0);
   EXPECT_EQ(sameAt(dialog, kGap, dialogTop), 0);
+  // The larger pictures after it start the row below it.
+  EXPECT_EQ(sameAt(Load("20-scale-150"), kGap, dialogTop + dialog.height + kCaption + kGap), 0);
+}
+
+// The demo's last pictures show what their captions say: the popup at 150 and 200 %, the light
+// skin, a long title moved under the pointer, and the hotkey bringing the sunk popup over the
+// desktop's windows again.
+TEST_F(SampleScenario, TheLaterPicturesShowScaleLightScrollAndHotkey) {
+  for (const auto& c : {std::make_pair("20-scale-150", 150), std::make_pair("21-scale-200", 200)}) {
+    SCOPED_TRACE(c.first);
+    const Image shot = Load(c.first);
+    EXPECT_EQ(shot.width, (layout_.popupWidth * c.second + 50) / 100 + 2 * kMargin);
+    EXPECT_EQ(shot.height, (layout_.popupHeight * c.second + 50) / 100 + 2 * kMargin);
+  }
+  const canvas::Rgba dark = Unblend(Load("05-png-alpha"), 220, 70),
+                     light = Unblend(Load("22-light"), 220, 70);
+  EXPECT_GT(light.r + light.g + light.b, dark.r + dark.g + dark.b + 240)
+      << "dark " << Show(dark) << ", light " << Show(light);
+  const Image cut = Load("13-long-title"), scrolled = Load("23-scrolled");
+  const skin::Box& title = layout_.boxes[skin::kTitle];
+  int moved = 0;
+  for (int y = title.top; y < title.bottom; ++y)
+    for (int x = title.left; x < title.right; ++x)
+      moved += Show(Unblend(cut, x, y)) != Show(Unblend(scrolled, x, y));
+  EXPECT_GT(moved, 50) << "the title moved";
+  // Where the desktop's window lies over the popup's top-left part.
+  EXPECT_TRUE(ShowsDesktop(Load("04-sunk"), 100, 10));
+  EXPECT_FALSE(ShowsDesktop(Load("24-hotkey"), 100, 10));
 }
 
 // Titles in other scripts, from a scenario file saved as Notepad saves UTF-8 (a byte-order
