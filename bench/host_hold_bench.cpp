@@ -22,10 +22,11 @@
 //
 //   host_hold_bench [--plays N] [--skin FOLDER] [--scale PERCENT] [--hover-ms MS]
 //
-// FOLDER holds the shipped Lyrafen.ini, bg.bmp, bg-2x.bmp and light.bmp; by default the native build's
-// skin folder beside this build's folder (build/native/skin). N is 200 by default; one more
-// play before them warms the plug-in up and is not counted. PERCENT, when given, is written
-// as the copied Lyrafen.ini's Scale, so the popup is drawn scaled (200: from its 2x picture).
+// FOLDER holds the shipped Lyrafen.ini and its pictures (bg and light, each at 1x and 2x); by
+// default the native build's skin folder beside this build's folder (build/native/skin). N is
+// 200 by default; one more play before them warms the plug-in up and is not counted. PERCENT,
+// when given, is written as the copied Lyrafen.ini's Scale, so the popup is drawn scaled (200:
+// from its 2x picture).
 #include <windows.h>
 
 #include <psapi.h>
@@ -470,7 +471,7 @@ void Report(const char* message, std::vector<double> times) {
 
 bool PlaceSkin(const std::string& skin, int scale) {
   const std::string plugins = hostdouble::PluginsFolder();
-  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp", "light-2x.bmp"})
     if (!CopyFileA((skin + file).c_str(), (plugins + file).c_str(), FALSE)) {
       fprintf(stderr, "host_hold_bench: cannot copy %s%s (error %lu)\n", skin.c_str(), file,
               GetLastError());
@@ -530,7 +531,7 @@ std::vector<double> TimeScrollTicks(hostdouble::Host& host, int ms, Account& out
 }
 
 void RemoveSkin() {
-  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp"})
+  for (const char* file : {"Lyrafen.ini", "bg.bmp", "bg-2x.bmp", "light.bmp", "light-2x.bmp"})
     DeleteFileA((hostdouble::PluginsFolder() + file).c_str());
 }
 

@@ -228,8 +228,7 @@ class Announce : public testing::Test {
   void Start(const std::string& general, hostdouble::Protocol protocol,
              Service annotations = Service::kWines) {
     ASSERT_TRUE(hostdouble::WriteSettings(Settings(general)));
-    host.classicAnswer =
-        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
+    host.Offer(protocol);
     ASSERT_TRUE(host.Load(hostdouble::PluginsFolder() + "Lyrafen.dll"));
     if (annotations == Service::kRecorded) {
       ASSERT_TRUE(create.Install(host.Module(), "ole32.dll", "CoCreateInstance",

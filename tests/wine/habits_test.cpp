@@ -45,10 +45,7 @@ class Habits : public testing::Test {
 
   void Start(const std::string& general, hostdouble::Protocol protocol) {
     ASSERT_TRUE(hostdouble::WriteSettings(Settings(general)));
-    host.classicAnswer =
-        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
-    ASSERT_TRUE(host.Start());
-    ASSERT_EQ(host.protocol, protocol);
+    ASSERT_TRUE(host.StartIn(protocol));
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
     host::TrackRecord track = hostdouble::MakeTrack("Song", "Singer", "Album");

@@ -200,11 +200,7 @@ class Dialog : public testing::Test {
   void Start(const std::string& shipped,
              hostdouble::Protocol protocol = hostdouble::BuildProtocols().front()) {
     ASSERT_TRUE(hostdouble::WriteSettings(shipped));
-    // A 32-bit host double offers the classic protocol unless told to refuse it.
-    host.classicAnswer =
-        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
-    ASSERT_TRUE(host.Start());
-    ASSERT_EQ(host.protocol, protocol);
+    ASSERT_TRUE(host.StartIn(protocol));
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
     hostdouble::Flush();

@@ -88,10 +88,7 @@ class ShowHotkey : public testing::Test {
   }
   void Start(const std::string& hotkey, hostdouble::Protocol protocol) {
     ASSERT_TRUE(hostdouble::WriteSettings(Settings(hotkey)));
-    host.classicAnswer =
-        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
-    ASSERT_TRUE(host.Start());
-    ASSERT_EQ(host.protocol, protocol);
+    ASSERT_TRUE(host.StartIn(protocol));
     popup = hostdouble::FindWindowOfClass(kPopupClass);
     ASSERT_NE(popup, nullptr);
     hostdouble::Flush();

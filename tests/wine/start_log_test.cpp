@@ -50,10 +50,7 @@ class StartLog : public testing::Test {
     SetUp();
   }
   void Start(hostdouble::Protocol protocol) {
-    host.classicAnswer =
-        protocol == hostdouble::Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
-    ASSERT_TRUE(host.Start());
-    ASSERT_EQ(host.protocol, protocol);
+    ASSERT_TRUE(host.StartIn(protocol));
     ASSERT_NE(hostdouble::FindWindowOfClass(kPopupClass), nullptr);
     hostdouble::Flush();
   }

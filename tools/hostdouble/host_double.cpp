@@ -362,4 +362,13 @@ bool Host::Start() {
   return HandlerInit() == host::kStatusOk;
 }
 
+void Host::Offer(Protocol wanted) {
+  classicAnswer = wanted == Protocol::kCurrent ? host::kStatusUnimplemented : host::kStatusOk;
+}
+
+bool Host::StartIn(Protocol wanted) {
+  Offer(wanted);
+  return Start() && protocol == wanted;
+}
+
 }  // namespace hostdouble

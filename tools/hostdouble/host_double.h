@@ -102,6 +102,11 @@ class Host {
 
   // Entry "init" then handler "init": what iTunes does when it starts with the plug-in.
   bool Start();
+  // The registrations answered so that the plug-in takes `protocol`: a 32-bit host double
+  // offers the classic one unless told to refuse it. StartIn then starts, and is true only
+  // when the plug-in started in that protocol.
+  void Offer(Protocol protocol);
+  bool StartIn(Protocol protocol);
 
   // What the recording callback saw: every code in order, the last message of each kind.
   int registrations = 0;
