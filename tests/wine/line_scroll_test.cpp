@@ -115,6 +115,12 @@ class LineScroll : public testing::Test {
         return true;
     return false;
   }
+  // The line's last draw stands at the box's left edge and ends in "...", as without a scroll.
+  bool RestsInDots(const std::wstring& text, const RECT& box) const {
+    const std::vector<hostdouble::DrawnText> draws = DrawsOf(text);
+    return !draws.empty() && draws.back().rect.left == box.left &&
+           (draws.back().format & DT_END_ELLIPSIS) != 0;
+  }
   bool Moved(const std::wstring& text, const RECT& box) const {
     for (const hostdouble::DrawnText& call : DrawsOf(text))
       if (call.rect.left != box.left) return true;
@@ -169,11 +175,7 @@ TEST_F(LineScroll, ALongLineScrollsToItsEndUnderThePointerAndEndsInAnEllipsisAft
 
   SetCursorPos(0, 0);
   ASSERT_TRUE(PumpUntil(
-      [&] {
-        std::vector<hostdouble::DrawnText> draws = DrawsOf(titleText);
-        return !draws.empty() && draws.back().rect.left == kBoxes[0].left &&
-               (draws.back().format & DT_END_ELLIPSIS) != 0;
-      },
+      [&] { return RestsInDots(titleText, kBoxes[0]); },
       3000))
       << "after the leave the title ends in \"...\" again";
   hostdouble::Flush();  // quiet again: the timer has stopped
@@ -226,11 +228,7 @@ TEST_F(LineScroll, TheScrollHoldsThePopupOnlyWithKeepWhileHovered) {
   ASSERT_TRUE(PumpUntil([&] { return !hostdouble::IsTopMost(popup); }, 8000))
       << "its time ended under the pointer";
   ASSERT_TRUE(PumpUntil(
-      [&] {
-        std::vector<hostdouble::DrawnText> draws = DrawsOf(titleText);
-        return !draws.empty() && draws.back().rect.left == kBoxes[0].left &&
-               (draws.back().format & DT_END_ELLIPSIS) != 0;
-      },
+      [&] { return RestsInDots(titleText, kBoxes[0]); },
       3000))
       << "sunk, it shows the title as before";
   texts.calls.clear();

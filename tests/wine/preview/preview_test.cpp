@@ -838,6 +838,27 @@ std::string ReplaceLine(std::string text, const std::string& line, const std::st
   return text;
 }
 
+// Plays folder\test.scenario with the plug-ins in `plugins`, its pictures into folder\out;
+// the exit code, and what the preview said in `output`.
+int RunScenarioIn(const std::string& folder, const std::string& plugins, std::string& output) {
+  const int code =
+      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
+                          " " + Quote(folder + "test.scenario")),
+                  folder + "output.txt");
+  output = hostdouble::ReadWholeFile(folder + "output.txt");
+  return code;
+}
+
+// The shipped plug-ins with a display time long enough that the popup stays up from one
+// picture to the next.
+std::string HeldPlugins(const std::string& folder) {
+  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
+  EXPECT_TRUE(WriteText(plugins + "Lyrafen.ini",
+                        ReplaceLine(defaultskin::SettingsText(defaultskin::Layout()),
+                                    "PopupDuration=3000", "PopupDuration=60000")));
+  return plugins;
+}
+
 int LineOf(const std::string& text, const std::string& line) {
   size_t at = text.find(line + "\r\n");
   int number = 1;
@@ -1081,11 +1102,8 @@ TEST_F(PopupPictures, ASettingsLineStartsThePluginAgainWithItsKeys) {
                         "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nwait 400\n"
                         "screenshot dark\nsettings skin=light\nplay a\nwait 400\n"
                         "screenshot light\n"));
-  const int code =
-      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
-                          " " + Quote(folder + "test.scenario")),
-                  folder + "output.txt");
-  const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+  std::string output;
+  const int code = RunScenarioIn(folder, plugins, output);
   ASSERT_EQ(code, 0) << output;
   // The panel between the next and the shuffle buttons, below the lines.
   const canvas::Rgba dark = Unblend(LoadPicture(folder + "out\\", "dark"), 220, 70),
@@ -1292,19 +1310,12 @@ TEST_F(SkinChecks, InLightModeTheShippedFileShowsTheLightSkin) {
 TEST_F(PopupPictures, OptionsLeavesThePopupAsItWas) {
   const std::string folder = hostdouble::StageFolder() + "options\\";
   CreateDirectoryA(folder.c_str(), nullptr);
-  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
-  // Long enough a display time that the popup stays up from one picture to the next.
-  ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
-                        ReplaceLine(defaultskin::SettingsText(layout_),
-                                    "PopupDuration=3000", "PopupDuration=60000")));
+  const std::string plugins = HeldPlugins(folder);
   ASSERT_TRUE(WriteText(folder + "test.scenario",
                         "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\n"
                         "screenshot before\noptions dialog\nscreenshot after\n"));
-  const int code =
-      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
-                          " " + Quote(folder + "test.scenario")),
-                  folder + "output.txt");
-  const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+  std::string output;
+  const int code = RunScenarioIn(folder, plugins, output);
   ASSERT_EQ(code, 0) << output;
   const Image before = LoadPicture(folder + "out\\", "before"),
               after = LoadPicture(folder + "out\\", "after");
@@ -1338,11 +1349,8 @@ TEST_F(PopupPictures, OptionsOpensTheDialogWhateverSettingsDialogSays) {
                : shipped;
     ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini", settings));
     ASSERT_TRUE(WriteText(folder + "test.scenario", "options dialog\n"));
-    const int code =
-        RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
-                            " " + Quote(folder + "test.scenario")),
-                    folder + "output.txt");
-    const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+    std::string output;
+    const int code = RunScenarioIn(folder, plugins, output);
     EXPECT_EQ(code, 0) << output;
     EXPECT_GT(LoadPicture(folder + "out\\", "dialog").width, layout_.popupWidth) << output;
     if (c.line) {
@@ -1374,11 +1382,8 @@ TEST_F(PopupPictures, AScaleSettingShowsThePopupAtThatSize) {
                                       std::string("Scale=") + c.scale)));
     ASSERT_TRUE(WriteText(folder + "test.scenario",
                           "track a name=\"Blue Hour\" artist=\"Mira Vale\"\nplay a\nscreenshot up\n"));
-    const int code =
-        RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
-                            " " + Quote(folder + "test.scenario")),
-                    folder + "output.txt");
-    const std::string output = hostdouble::ReadWholeFile(folder + "output.txt");
+    std::string output;
+    const int code = RunScenarioIn(folder, plugins, output);
     ASSERT_EQ(code, 0) << output;
     auto scaled = [&](int v) { return (v * c.percent + 50) / 100; };
     const Image shot = LoadPicture(folder + "out\\", "up");
@@ -1393,22 +1398,17 @@ TEST_F(PopupPictures, AScaleSettingShowsThePopupAtThatSize) {
 TEST_F(PopupPictures, AHoverScrollsALongTitleAndALeaveEndsItInDotsAgain) {
   const std::string folder = hostdouble::StageFolder() + "scroll\\";
   CreateDirectoryA(folder.c_str(), nullptr);
-  const std::string plugins = MakePlugins(folder + "Plug-ins\\");
-  ASSERT_TRUE(WriteText(plugins + "Lyrafen.ini",
-                        ReplaceLine(defaultskin::SettingsText(layout_),
-                                    "PopupDuration=3000", "PopupDuration=60000")));
+  const std::string plugins = HeldPlugins(folder);
   ASSERT_TRUE(WriteText(folder + "test.scenario",
                         "track long name=\"A Very Long Title That Keeps Going Well Past The "
                         "Edge\" artist=\"Mira Vale\" album=\"Night Lines\"\nplay long\n"
                         "screenshot cut\nhover\nwait 3000\nscreenshot scrolled\nleave\n"
                         "screenshot after\n"));
+  std::string output;
   const DWORD start = GetTickCount();
-  const int code =
-      RunCaptured(Preview("--plugins " + Quote(plugins) + " --out " + Quote(folder + "out") +
-                          " " + Quote(folder + "test.scenario")),
-                  folder + "output.txt");
+  const int code = RunScenarioIn(folder, plugins, output);
   const DWORD took = GetTickCount() - start;
-  ASSERT_EQ(code, 0) << hostdouble::ReadWholeFile(folder + "output.txt");
+  ASSERT_EQ(code, 0) << output;
   const std::string out = folder + "out\\";
   const Image cut = LoadPicture(out, "cut"), scrolled = LoadPicture(out, "scrolled"),
               after = LoadPicture(out, "after");
